@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Fetches the JUCE 8 source tree from Debian's next release with a private
+# apt configuration, so no system apt file, list or cache changes.
+# The archive address and keyring are read from this system's own Debian sources.
+set -euo pipefail
+
+readonly JUCE_SUITE=trixie
+readonly JUCE_VERSION=8.0.6+ds-2
+readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+readonly THIRD_PARTY="$ROOT/third_party"
+readonly JUCE_TREE="$THIRD_PARTY/juce"
+readonly APT_DIR="$THIRD_PARTY/.apt"
+
+if [[ -f "$JUCE_TREE/CMakeLists.txt" && -f "$JUCE_TREE/.kelvaro-version" \
+      && "$(cat "$JUCE_TREE/.kelvaro-version")" == "$JUCE_VERSION" ]]; then
+  exit 0
+fi
+
+# Prints "URI KEYRING" of the first main Debian archive entry (not security).
+debian_archive() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list /etc/apt/sources.list; do
+    [[ -f "$file" ]] || continue
+    case "$file" in
+      *.sources)
+        awk '
+          function flush() {
+            if (types ~ /(^| )deb( |$)/ && uris != "" && suites !~ /-security/ && suites != "" && found == 0) {
+              split(uris, u, " "); print u[1], keyring; found = 1
+            }
+            types = ""; uris = ""; suites = ""; keyring = ""
+          }
+          /^[[:space:]]*$/ { flush(); next }
+          /^[[:space:]]*#/ { next }
+          /^Types:/     { sub(/^Types:[[:space:]]*/, "");     types = $0 }
+          /^URIs:/      { sub(/^URIs:[[:space:]]*/, "");      uris = $0 }
+          /^Suites:/    { sub(/^Suites:[[:space:]]*/, "");    suites = $0 }
+          /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); keyring = $0 }
+          END { flush() }' "$file"
+        ;;
+      *)
+        awk '$1 == "deb" {
+               keyring = ""; i = 2
+               if ($2 ~ /^\[/) {
+                 for (; i <= NF; i++) {
+                   if ($i ~ /signed-by=/) { k = $i; sub(/.*signed-by=/, "", k); sub(/\]$/, "", k); keyring = k }
+                   if ($i ~ /\]$/) { i++; break }
+                 }
+               }
+               if ($(i + 1) !~ /-security/ && $i ~ /debian/) { print $i, keyring; exit }
+             }' "$file"
+        ;;
+    esac
+  done | head -n 1
+}
+
+read -r archive_uri archive_keyring < <(debian_archive) || true
+if [[ -z "${archive_uri:-}" ]]; then
+  echo "fetch-juce: no Debian archive found in this system's apt sources." >&2
+  echo "Pass your own JUCE 8 tree instead: JUCE_DIR=/path/to/JUCE" >&2
+  exit 1
+fi
+[[ -n "${archive_keyring:-}" ]] || archive_keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+
+rm -rf "$APT_DIR"
+mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial" "$APT_DIR/parts" "$APT_DIR/download"
+echo "deb-src [signed-by=$archive_keyring] $archive_uri $JUCE_SUITE main" > "$APT_DIR/sources.list"
+
+apt_private=(
+  -o "Dir::Etc::SourceList=$APT_DIR/sources.list"
+  -o "Dir::Etc::SourceParts=$APT_DIR/parts"
+  -o "Dir::State::Lists=$APT_DIR/lists"
+  -o "Dir::Cache=$APT_DIR/cache"
+)
+
+echo "fetch-juce: reading the $JUCE_SUITE source index"
+apt-get "${apt_private[@]}" -qq update
+
+available=$(apt-cache "${apt_private[@]}" showsrc juce 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+if ! grep -qxF "$JUCE_VERSION" <<<"$available"; then
+  echo "fetch-juce: juce $JUCE_VERSION is no longer offered by $JUCE_SUITE." >&2
+  echo "Versions available: ${available:-none}" >&2
+  echo "Pass your own JUCE 8 tree instead: JUCE_DIR=/path/to/JUCE" >&2
+  exit 1
+fi
+
+echo "fetch-juce: downloading juce $JUCE_VERSION source"
+(cd "$APT_DIR/download" && apt-get "${apt_private[@]}" -qq source --download-only "juce=$JUCE_VERSION")
+
+rm -rf "$JUCE_TREE"
+dpkg-source -x "$APT_DIR/download"/juce_*.dsc "$JUCE_TREE" >/dev/null
+echo "$JUCE_VERSION" > "$JUCE_TREE/.kelvaro-version"
+rm -rf "$APT_DIR"
+echo "fetch-juce: JUCE $JUCE_VERSION ready in $JUCE_TREE"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what building needs, gets JUCE 8 and configures the build folder.
+# Sourced by setup.sh and test.sh; a second run only re-checks.
+#   JUCE_DIR=/path/to/JUCE   use your own JUCE 8 tree instead of fetching one
+#   BUILD_DIR=...            build folder (default: build)
+set -euo pipefail
+
+readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+install_packages() {
+  local wanted missing=()
+  mapfile -t wanted < <(grep -v '^\s*#' "$ROOT/scripts/packages.txt" | grep -v '^\s*$')
+  for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  ((${#missing[@]} == 0)) && return 0
+
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "Install these packages first: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  echo "prepare: installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_build() {
+  local juce_dir="${JUCE_DIR:-}"
+  if [[ -z "$juce_dir" ]]; then
+    "$ROOT/scripts/fetch-juce.sh"
+    juce_dir="$ROOT/third_party/juce"
+  fi
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DJUCE_DIR="$juce_dir" "${launcher[@]}" "$@" >/dev/null
+}
+
+install_packages
+configure_build "$@"

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up this machine, builds the plug-in and installs it into ~/.vst3.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
+
+readonly BUNDLE="Kelvaro Zanther.vst3"
+readonly VST3_DIR="$HOME/.vst3"
+
+cmake --build "$BUILD_DIR" --parallel 2 --target KelvaroZanther_VST3
+
+mkdir -p "$VST3_DIR"
+rm -rf "${VST3_DIR:?}/$BUNDLE"
+cp -R "$BUILD_DIR/plugin/KelvaroZanther_artefacts/Release/VST3/$BUNDLE" "$VST3_DIR/"
+echo "Installed $VST3_DIR/$BUNDLE"
