@@ -85,10 +85,19 @@ if ! grep -qxF "$JUCE_VERSION" <<<"$available"; then
 fi
 
 echo "fetch-juce: downloading juce $JUCE_VERSION source"
+# apt downloads as its unprivileged user when it can write there.
+if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
+  chown _apt "$APT_DIR/download"
+fi
 (cd "$APT_DIR/download" && apt-get "${apt_private[@]}" -qq source --download-only "juce=$JUCE_VERSION")
 
 rm -rf "$JUCE_TREE"
-dpkg-source -x "$APT_DIR/download"/juce_*.dsc "$JUCE_TREE" >/dev/null
+# apt has already checked the files against the signed archive index; the uploader's
+# own signature needs keys this system does not carry, so its warning is only shown on failure.
+if ! unpack_log=$(dpkg-source -x "$APT_DIR/download"/juce_*.dsc "$JUCE_TREE" 2>&1); then
+  echo "$unpack_log" >&2
+  exit 1
+fi
 echo "$JUCE_VERSION" > "$JUCE_TREE/.kelvaro-version"
 rm -rf "$APT_DIR"
 echo "fetch-juce: JUCE $JUCE_VERSION ready in $JUCE_TREE"
