@@ -1,0 +1,82 @@
+#include "PluginProcessor.h"
+
+#include "PluginEditor.h"
+
+namespace
+{
+    constexpr float defaultCrossfade = 0.31f;
+}
+
+KelvaroAudioProcessor::KelvaroAudioProcessor()
+    : timeOffsetModeNames { "-1 bar", "-2 beats", "-1 beat", "now", "+1 beat", "+2 beats", "+1 bar" }
+{
+    timeOffsetParameter = new juce::AudioParameterFloatKelvaro ("offset", "Time offset", 0.0f, 1.0f,
+                                                                (int) timeOffsetModeNames.size(),
+                                                                timeOffsetModeNames, TapEngine::onTimeTap);
+    addParameter (timeOffsetParameter);
+
+    crossfadeParameter = new juce::AudioParameterFloatKelvaro ("xfade", "Crossfade",
+                                                               TapEngine::shortestCrossfadeSeconds,
+                                                               TapEngine::longestCrossfadeSeconds,
+                                                               defaultCrossfade,
+                                                               juce::ValueTranslation::LogDuration, "s");
+    addParameter (crossfadeParameter);
+}
+
+KelvaroAudioProcessor::~KelvaroAudioProcessor() = default;
+
+void KelvaroAudioProcessor::PreCalculate() {}
+
+juce::AudioProcessorKelvaro::StereoSample KelvaroAudioProcessor::ProcessPerSample (StereoSample input)
+{
+    const auto mix = tapEngine.recordAndMix ({ input.left, input.right });
+
+    // Without a position the taps play on as they are; latency and switching wait.
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
+            setLatencySamples (tapEngine.followPosition (*position, GetProcessingRate(), readControls()));
+
+    return { mix.left, mix.right };
+}
+
+TapEngine::Controls KelvaroAudioProcessor::readControls() const noexcept
+{
+    const auto selectsModes = timeOffsetParameter->translation == juce::ValueTranslation::Modes;
+
+    return { timeOffsetParameter->get(),
+             selectsModes ? timeOffsetParameter->modeCount : 0,
+             crossfadeParameter->get() };
+}
+
+const juce::String KelvaroAudioProcessor::getName() const { return "Kelvaro Zanther"; }
+double KelvaroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool KelvaroAudioProcessor::acceptsMidi() const { return false; }
+bool KelvaroAudioProcessor::producesMidi() const { return false; }
+bool KelvaroAudioProcessor::isMidiEffect() const { return false; }
+
+int KelvaroAudioProcessor::getNumPrograms() { return 1; }
+int KelvaroAudioProcessor::getCurrentProgram() { return 0; }
+void KelvaroAudioProcessor::setCurrentProgram (int) {}
+const juce::String KelvaroAudioProcessor::getProgramName (int) { return {}; }
+void KelvaroAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void KelvaroAudioProcessor::prepareToPlay (double, int) {}
+void KelvaroAudioProcessor::releaseResources() {}
+
+bool KelvaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+bool KelvaroAudioProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* KelvaroAudioProcessor::createEditor() { return new ZantherAudioProcessorEditor (*this); }
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KelvaroAudioProcessor();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AudioParameterFloatKelvaro.h"
+#include "AudioProcessorKelvaro.h"
+#include "TapEngine.h"
+
+#include <string>
+#include <vector>
+
+/** The time-offset effect: plays its input a beat or a few grid steps early or late,
+    switching in time with the host's musical position.
+*/
+class KelvaroAudioProcessor : public juce::AudioProcessorKelvaro
+{
+public:
+    KelvaroAudioProcessor();
+    ~KelvaroAudioProcessor() override;
+
+    void PreCalculate() override;
+    StereoSample ProcessPerSample (StereoSample input) override;
+
+    const juce::String getName() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    juce::AudioParameterFloatKelvaro* timeOffsetParameter = nullptr;
+    juce::AudioParameterFloatKelvaro* crossfadeParameter = nullptr;
+
+private:
+    TapEngine::Controls readControls() const noexcept;
+
+    std::vector<std::string> timeOffsetModeNames;
+    TapEngine tapEngine;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaroAudioProcessor)
+};

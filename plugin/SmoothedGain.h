@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+/** The gain ramp of one tap: a power gain that moves towards its target, either
+    linearly by a fixed step per sample or as a damped second-order glide.
+*/
+struct SmoothedGain
+{
+    static constexpr int32_t linearRamp = 1;
+    static constexpr int32_t glide = 3;
+
+    /** Moves the gain one sample towards its target. */
+    void advance() noexcept
+    {
+        if (mode == glide)
+        {
+            const auto velocity = step + glideStiffness * (target - (current + glideDamping * step));
+            current += velocity;
+            step = velocity;
+            return;
+        }
+
+        // Landing exactly on the target keeps a fade from over- or undershooting.
+        if (current < target)
+        {
+            current += step;
+
+            if (current > target)
+                current = target;
+        }
+        else if (current > target)
+        {
+            current -= step;
+
+            if (current < target)
+                current = target;
+        }
+    }
+
+    int32_t mode = 0;
+    float target = 0.0f;
+    float current = 0.0f;
+    float step = 0.00003f;
+    float glideStiffness = 0.0f;
+    float glideDamping = 0.0f;
+};
