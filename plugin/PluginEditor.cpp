@@ -1,0 +1,138 @@
+#include "PluginEditor.h"
+
+#include <cstdio>
+
+namespace
+{
+    constexpr int editorWidth = 270;
+    constexpr int editorHeight = 255;
+    constexpr int refreshIntervalMs = 100;
+
+    const juce::Rectangle<int> timeOffsetKnobBounds { 20, 70, 160, 160 };
+    const juce::Rectangle<int> crossfadeKnobBounds { 168, 110, 80, 80 };
+
+    constexpr int captionRaise = 10;
+    constexpr int captionHeight = 16;
+    constexpr int titleBarPadding = 11;
+    constexpr int textIndent = 7;
+    constexpr int titleTop = 6;
+    constexpr int versionTop = 27;
+    constexpr float versionFontHeight = 12.5f;
+
+    constexpr juce::uint32 backgroundColour = 0xff4c4043;
+    constexpr juce::uint32 captionColour    = 0xffffffff;
+    constexpr juce::uint32 titleBarColour   = 0xff000000;
+    constexpr juce::uint32 versionColour    = 0xff000000;
+    constexpr juce::uint32 titleColour      = 0xffd0d0d0;
+
+    constexpr const char* title = "Kelvaro's Zanther";
+
+    juce::String getVersionText()
+    {
+        char text[128];
+        std::snprintf (text, sizeof (text), "beta version %d - %s", KELVARO_BUILD_NUMBER, JucePlugin_ManufacturerWebsite);
+        return text;
+    }
+
+    juce::Rectangle<int> getCaptionBounds (const juce::Component& knob)
+    {
+        return knob.getBounds().translated (0, -captionRaise).withHeight (captionHeight);
+    }
+}
+
+//==============================================================================
+ZantherAudioProcessorEditor::ZantherAudioProcessorEditor (KelvaroAudioProcessor& processorToEdit)
+    : juce::AudioProcessorEditor (processorToEdit),
+      audioProcessor (processorToEdit)
+{
+    setSize (editorWidth, editorHeight);
+
+    timeOffsetSlider.setBounds (timeOffsetKnobBounds);
+    crossfadeSlider.setBounds (crossfadeKnobBounds);
+
+    timeOffsetSlider.Assign (audioProcessor.timeOffsetParameter, juce::Slider::RotaryVerticalDrag);
+    crossfadeSlider.Assign (audioProcessor.crossfadeParameter, juce::Slider::RotaryVerticalDrag);
+
+    // Shown before the first tick, so that a drag never starts from a stale position.
+    copyParameterValuesToKnobs();
+
+    for (auto* knob : getKnobs())
+    {
+        knob->addListener (this);
+        addAndMakeVisible (knob);
+    }
+
+    setLookAndFeel (&lookAndFeel);
+    startTimer (refreshIntervalMs);
+}
+
+ZantherAudioProcessorEditor::~ZantherAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void ZantherAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+
+    g.setColour (juce::Colour (captionColour));
+    g.setFont (juce::FontOptions (lookAndFeel.textFontHeight));
+
+    for (auto* knob : getKnobs())
+        if (knob->parameter != nullptr)
+            g.drawFittedText (knob->parameter->name,
+                              getCaptionBounds (*knob), juce::Justification::centred, 1);
+
+    g.setColour (juce::Colour (titleBarColour));
+    g.fillRect (0, 0, getWidth(), (int) lookAndFeel.textFontHeight + titleBarPadding);
+
+    g.setColour (juce::Colour (versionColour));
+    g.setFont (juce::FontOptions (versionFontHeight));
+    g.drawFittedText (getVersionText(), getTextRow (versionTop), juce::Justification::centred, 1);
+
+    g.setColour (juce::Colour (titleColour));
+    g.setFont (juce::FontOptions (lookAndFeel.textFontHeight));
+    g.drawFittedText (title, getTextRow (titleTop), juce::Justification::centred, 1);
+}
+
+void ZantherAudioProcessorEditor::resized()
+{
+}
+
+//==============================================================================
+void ZantherAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    auto* knob = dynamic_cast<ParameterSlider*> (slider);
+
+    if (knob == nullptr || knob->parameter == nullptr)
+        return;
+
+    knob->parameter->setValueNotifyingHost ((float) knob->getValue());
+    audioProcessor.RequestPreCalculate();
+}
+
+void ZantherAudioProcessorEditor::buttonClicked (juce::Button*)
+{
+    audioProcessor.RequestPreCalculate();
+}
+
+void ZantherAudioProcessorEditor::timerCallback()
+{
+    copyParameterValuesToKnobs();
+    repaint();
+}
+
+//==============================================================================
+void ZantherAudioProcessorEditor::copyParameterValuesToKnobs()
+{
+    for (auto* knob : getKnobs())
+        if (knob->parameter != nullptr)
+            knob->setValue (knob->parameter->get(), juce::dontSendNotification);
+}
+
+juce::Rectangle<int> ZantherAudioProcessorEditor::getTextRow (int y) const
+{
+    return { textIndent, y, getWidth() - textIndent, (int) lookAndFeel.textFontHeight };
+}

@@ -1,0 +1,313 @@
+#include "PluginEditor.h"
+#include "EditorProbes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+const juce::Colour background (0xff4c4043);
+const juce::Colour titleBar (0xff000000);
+const juce::Colour valueText (0xff909090);
+
+/** The effect, with the recalculation requests the editor makes made visible. */
+class ObservedProcessor : public KelvaroAudioProcessor
+{
+public:
+    /** Whether a recalculation was requested since the last call; clears the request. */
+    bool takeRecalculationRequest() { return preCalculatePending.exchange (false); }
+};
+
+/** Records what a parameter tells the host. */
+class HostNotifications : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit HostNotifications (juce::AudioProcessorParameter& parameterToWatch)
+        : parameter (parameterToWatch)
+    {
+        parameter.addListener (this);
+    }
+
+    ~HostNotifications() override
+    {
+        parameter.removeListener (this);
+    }
+
+    std::vector<float> values;
+
+private:
+    void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+};
+
+/** Writes a parameter as the host does: the value alone, with nothing sent back. */
+void setAsHost (juce::AudioProcessorParameter& parameter, float value)
+{
+    parameter.setValue (value);
+}
+
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches)
+{
+    auto count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += matches (image.getPixelAt (x, y)) ? 1 : 0;
+
+    return count;
+}
+
+/** Pixels from a knob's centre to where its grey body ends, in one direction. */
+int bodyReach (const juce::Image& image, juce::Point<int> centre, juce::Point<int> direction)
+{
+    const auto isBody = [] (juce::Colour c)
+    {
+        return c.getRed() == c.getGreen() && c.getGreen() == c.getBlue() && c.getRed() >= 0x40;
+    };
+
+    auto reach = 0;
+
+    while (isBody (image.getPixelAt (centre.x + direction.x * (reach + 1), centre.y + direction.y * (reach + 1))))
+        ++reach;
+
+    return reach;
+}
+
+class EditorWindow : public testing::Test
+{
+protected:
+    EditorWindow()
+    {
+        processor.takeRecalculationRequest();
+    }
+
+    void openEditor()
+    {
+        editor.reset (dynamic_cast<ZantherAudioProcessorEditor*> (processor.createEditor()));
+        ASSERT_NE (editor, nullptr);
+    }
+
+    ParameterSlider& knobFor (const juce::AudioParameterFloatKelvaro* parameter) const
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* knob = dynamic_cast<ParameterSlider*> (child); knob != nullptr && knob->parameter == parameter)
+                return *knob;
+
+        throw std::logic_error ("no knob for the parameter");
+    }
+
+    juce::AudioProcessorParameter& timeOffset() const { return *processor.timeOffsetParameter; }
+    juce::AudioProcessorParameter& crossfade() const { return *processor.crossfadeParameter; }
+
+    ObservedProcessor processor;
+    std::unique_ptr<ZantherAudioProcessorEditor> editor;
+};
+
+//==============================================================================
+TEST_F (EditorWindow, IsAFixedSizeWindowMadeByTheProcessor)
+{
+    EXPECT_TRUE (processor.hasEditor());
+    openEditor();
+
+    EXPECT_EQ (editor->getWidth(), 270);
+    EXPECT_EQ (editor->getHeight(), 255);
+    EXPECT_FALSE (editor->isResizable());
+}
+
+TEST_F (EditorWindow, PaintsBackgroundTitleBarAndTexts)
+{
+    openEditor();
+    const auto image = paintToImage (*editor);
+
+    EXPECT_EQ (image.getPixelAt (2, 250), background);
+    EXPECT_EQ (image.getPixelAt (2, 25), background);
+
+    for (int y = 0; y < 25; ++y)
+    {
+        EXPECT_EQ (image.getPixelAt (2, y), titleBar) << y;
+        EXPECT_EQ (image.getPixelAt (268, y), titleBar) << y;
+    }
+
+    struct TextBox
+    {
+        const char* what;
+        juce::Rectangle<int> area;
+        juce::Colour under;
+    };
+
+    const std::array boxes { TextBox { "title", { 7, 6, 263, 14 }, titleBar },
+                             TextBox { "version", { 7, 27, 263, 14 }, background },
+                             TextBox { "Time offset caption", { 20, 60, 160, 16 }, background },
+                             TextBox { "Crossfade caption", { 168, 100, 80, 16 }, background } };
+
+    for (const auto& box : boxes)
+        EXPECT_GT (countPixels (image, box.area, [&] (auto c) { return c != box.under; }), 40) << box.what;
+
+    for (const auto& valueBox : { juce::Rectangle<int> (50, 210, 100, 20), juce::Rectangle<int> (168, 170, 80, 20) })
+        EXPECT_GT (countPixels (image, valueBox, [] (auto c) { return c == valueText; }), 0) << valueBox.toString();
+}
+
+TEST_F (EditorWindow, KnobsAreCentredOnTheSameLine)
+{
+    struct KnobCase
+    {
+        juce::Point<int> centre;
+        int bodyRadius;
+    };
+
+    // Bodies are 0.8 of the knob radius: 56 and 24.
+    const std::array knobs { KnobCase { { 100, 146 }, 45 }, KnobCase { { 208, 146 }, 19 } };
+
+    // At 0 both pointers point down to the left, clear of the four directions measured.
+    setAsHost (timeOffset(), 0.0f);
+    setAsHost (crossfade(), 0.0f);
+    openEditor();
+    const auto image = paintToImage (*editor);
+
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE (knob.centre.toString());
+        const auto left = bodyReach (image, knob.centre, { -1, 0 });
+        const auto right = bodyReach (image, knob.centre, { 1, 0 });
+        const auto up = bodyReach (image, knob.centre, { 0, -1 });
+        const auto down = bodyReach (image, knob.centre, { 0, 1 });
+
+        EXPECT_NEAR (left, knob.bodyRadius, 2);
+        EXPECT_NEAR (left, right, 1);
+        EXPECT_NEAR (up, down, 2);
+    }
+}
+
+TEST_F (EditorWindow, LargeKnobShowsSevenMarksAndSmallKnobEleven)
+{
+    // Painted four times larger, so that even the small knob's hairline marks fill whole pixels.
+    constexpr float scale = 4.0f;
+    openEditor();
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
+
+    EXPECT_EQ (countMarksOnCircle (image, juce::Point<float> (100.0f, 146.0f) * scale, 0.91f * 56.0f * scale), 7);
+    EXPECT_EQ (countMarksOnCircle (image, juce::Point<float> (208.0f, 146.0f) * scale, 0.91f * 24.0f * scale), 11);
+}
+
+TEST_F (EditorWindow, ClicksWhereTheKnobsOverlapGoToTheCrossfadeKnob)
+{
+    openEditor();
+    editor->setVisible (true);
+    const auto& crossfadeKnob = knobFor (processor.crossfadeParameter);
+
+    for (const auto& point : { juce::Point<int> (168, 110), juce::Point<int> (174, 150), juce::Point<int> (179, 189) })
+    {
+        auto* hit = editor->getComponentAt (point);
+        EXPECT_TRUE (hit == &crossfadeKnob || crossfadeKnob.isParentOf (hit)) << point.toString();
+    }
+}
+
+//==============================================================================
+TEST_F (EditorWindow, OpensShowingTheParameterValues)
+{
+    setAsHost (timeOffset(), 5.0f / 6.0f);
+    setAsHost (crossfade(), 0.9f);
+    openEditor();
+
+    EXPECT_FLOAT_EQ ((float) knobFor (processor.timeOffsetParameter).getValue(), 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 0.9f);
+}
+
+TEST_F (EditorWindow, EveryDragStepReachesTheHostAndRequestsRecalculation)
+{
+    struct Step
+    {
+        float pixelsUp;
+        float value;
+    };
+
+    // From "now" (0.5), 250 px for the whole range, snapping to sixths.
+    const std::array steps { Step { 42.0f, 4.0f / 6.0f }, Step { 84.0f, 5.0f / 6.0f },
+                             Step { 200.0f, 1.0f }, Step { -125.0f, 0.0f } };
+
+    openEditor();
+    HostNotifications sent (timeOffset());
+    MouseDriver mouse (knobFor (processor.timeOffsetParameter));
+    mouse.press();
+
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        mouse.dragUpBy (steps[i].pixelsUp);
+
+        EXPECT_FLOAT_EQ (timeOffset().getValue(), steps[i].value);
+        ASSERT_EQ (sent.values.size(), i + 1);
+        EXPECT_FLOAT_EQ (sent.values.back(), steps[i].value);
+        EXPECT_TRUE (processor.takeRecalculationRequest());
+    }
+
+    // Closing mid-drag keeps the last value sent and sends nothing more.
+    editor.reset();
+    EXPECT_FLOAT_EQ (timeOffset().getValue(), 0.0f);
+    EXPECT_EQ (sent.values.size(), steps.size());
+}
+
+TEST_F (EditorWindow, ControlClickSendsTheDefaultToTheHost)
+{
+    setAsHost (crossfade(), 0.8f);
+    openEditor();
+    HostNotifications sent (crossfade());
+
+    MouseDriver mouse (knobFor (processor.crossfadeParameter));
+    mouse.press (juce::ModifierKeys::ctrlModifier);
+    mouse.release (juce::ModifierKeys::ctrlModifier);
+
+    EXPECT_FLOAT_EQ (crossfade().getValue(), 0.31f);
+    EXPECT_EQ (sent.values.size(), 1u);
+    EXPECT_TRUE (processor.takeRecalculationRequest());
+}
+
+TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
+{
+    openEditor();
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 100);
+
+    HostNotifications timeOffsetSent (timeOffset());
+    HostNotifications crossfadeSent (crossfade());
+    setAsHost (timeOffset(), 5.0f / 6.0f);
+    setAsHost (crossfade(), 1.0f);
+
+    editor->timerCallback();
+
+    auto& timeOffsetKnob = knobFor (processor.timeOffsetParameter);
+    EXPECT_FLOAT_EQ ((float) timeOffsetKnob.getValue(), 5.0f / 6.0f);
+    EXPECT_EQ (timeOffsetKnob.getTextFromValue (timeOffsetKnob.getValue()), "+2 beats");
+    EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 1.0f);
+
+    EXPECT_TRUE (timeOffsetSent.values.empty());
+    EXPECT_TRUE (crossfadeSent.values.empty());
+    EXPECT_FALSE (processor.takeRecalculationRequest());
+}
+
+//==============================================================================
+// Writes the editor's picture for the documentation: KELVARO_EDITOR_PNG=docs/editor.png
+TEST (EditorPicture, WrittenWhenAsked)
+{
+    const auto* path = std::getenv ("KELVARO_EDITOR_PNG");
+
+    if (path == nullptr)
+        GTEST_SKIP() << "set KELVARO_EDITOR_PNG to the file to write";
+
+    KelvaroAudioProcessor processor;
+    ZantherAudioProcessorEditor editor (processor);
+    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    file.deleteFile();
+
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (paintToImage (editor), stream));
+}
+} // namespace
