@@ -1,0 +1,146 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace
+{
+
+/** Processes blocks of a hosted plug-in on a thread of its own, as a host's audio thread does. */
+class AudioThread
+{
+public:
+    explicit AudioThread (HostedPlugin& pluginToRun)
+        : plugin (pluginToRun),
+          thread ([this] { run(); })
+    {
+    }
+
+    ~AudioThread()
+    {
+        stop();
+    }
+
+    void stop()
+    {
+        running = false;
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> outputStayedFinite { true };
+
+private:
+    void run()
+    {
+        constexpr int blockSize = 512;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        while (running)
+        {
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, 0.25f * std::sin (0.05f * (float) i));
+
+            plugin.process (buffer);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                        outputStayedFinite = false;
+
+            ++blocks;
+        }
+    }
+
+    HostedPlugin& plugin;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+bool hasDisplay()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+   #else
+    return true;
+   #endif
+}
+
+#if JUCE_LINUX || JUCE_BSD
+/** Keeps X errors from ending the process, as hosts do: Xlib's default handler exits, and
+    without a window manager JUCE asks for window-manager atoms that do not exist.
+*/
+class LenientXErrors
+{
+public:
+    LenientXErrors()
+    {
+        if (library.open ("libX11.so.6"))
+            if (auto* setHandler = reinterpret_cast<SetHandler> (library.getFunction ("XSetErrorHandler")))
+                setHandler ([] (void*, void*) { return 0; });
+    }
+
+private:
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    juce::DynamicLibrary library;
+};
+#else
+struct LenientXErrors {};
+#endif
+
+//==============================================================================
+TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display: run under xvfb-run";
+
+    const LenientXErrors lenientXErrors;
+    constexpr int openings = 3;
+    constexpr int timerTicksToWatch = 3;
+
+    HostedPlugin plugin;
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+    ASSERT_TRUE (plugin.prepare());
+
+    auto& instance = plugin.getInstance();
+    ASSERT_TRUE (instance.hasEditor());
+
+    AudioThread audio (plugin);
+
+    for (int opening = 0; opening < openings; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
+        {
+            return editor->getWidth() == 270 && editor->getHeight() == 255;
+        }));
+
+        const auto blocksBefore = audio.blocks.load();
+        HostedPlugin::dispatchMessagesUntil ([] { return false; }, timerTicksToWatch * 100);
+        EXPECT_GT (audio.blocks.load(), blocksBefore);
+
+        editor.reset();
+        HostedPlugin::dispatchMessagesUntil ([] { return false; }, 50);
+    }
+
+    audio.stop();
+    EXPECT_TRUE (audio.outputStayedFinite);
+    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "PluginHost.h"
+
+#include <cmath>
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
+{
+    const auto quarterNotesPerBar = numerator * 4.0 / denominator;
+
+    PositionInfo position;
+    position.setBpm (bpm);
+    position.setTimeSignature (TimeSignature { numerator, denominator });
+    position.setPpqPosition (ppqPosition);
+    position.setPpqPositionOfLastBarStart (std::floor (ppqPosition / quarterNotesPerBar) * quarterNotesPerBar);
+    position.setTimeInSamples (timeInSamples);
+    position.setIsPlaying (isPlaying);
+    position.setIsRecording (isRecording);
+    return position;
+}
+
+void TestPlayHead::advance (int numSamples, double sampleRate)
+{
+    if (! isPlaying)
+        return;
+
+    timeInSamples += numSamples;
+    ppqPosition += numSamples / sampleRate * bpm / 60.0;
+}
+
+//==============================================================================
+HostedPlugin::HostedPlugin (double rate, int samplesPerBlock)
+    : sampleRate (rate), blockSize (samplesPerBlock)
+{
+    const auto descriptions = scanBundle();
+
+    if (descriptions.isEmpty())
+    {
+        loadError = "No plug-in found in " + getBundle().getFullPathName();
+        return;
+    }
+
+    instance = format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, blockSize, loadError);
+}
+
+HostedPlugin::~HostedPlugin()
+{
+    if (instance != nullptr)
+        instance->releaseResources();
+}
+
+juce::File HostedPlugin::getBundle()
+{
+    return juce::File (KELVARO_BUNDLE_PATH);
+}
+
+juce::OwnedArray<juce::PluginDescription> HostedPlugin::scanBundle()
+{
+    juce::VST3PluginFormat scanner;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    scanner.findAllTypesForFile (descriptions, getBundle().getFullPathName());
+    return descriptions;
+}
+
+bool HostedPlugin::prepare (const juce::AudioProcessor::BusesLayout& layout)
+{
+    if (! instance->setBusesLayout (layout))
+        return false;
+
+    instance->setPlayHead (&playHead);
+    instance->prepareToPlay (sampleRate, blockSize);
+    return true;
+}
+
+void HostedPlugin::process (juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    instance->processBlock (buffer, midi);
+    playHead.advance (buffer.getNumSamples(), sampleRate);
+}
+
+void HostedPlugin::processSilence (int numBlocks)
+{
+    const auto numChannels = juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+
+    for (int i = 0; i < numBlocks; ++i)
+    {
+        buffer.clear();
+        process (buffer);
+    }
+}
+
+juce::MemoryBlock HostedPlugin::getComponentState() const
+{
+    // JUCE's host keeps the component's and the controller's streams side by side in a document.
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+
+    juce::MemoryBlock componentState;
+
+    if (const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (const auto* component = document->getChildByName ("IComponent"))
+            componentState.fromBase64Encoding (component->getAllSubText());
+
+    return componentState;
+}
+
+bool HostedPlugin::dispatchMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    constexpr int sliceMs = 10;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (sliceMs);
+    }
+
+    return true;
+}
+
+juce::AudioProcessor::BusesLayout HostedPlugin::makeLayout (const juce::AudioChannelSet& input,
+                                                            const juce::AudioChannelSet& output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
