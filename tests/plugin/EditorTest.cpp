@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -290,24 +289,5 @@ TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
     EXPECT_TRUE (timeOffsetSent.values.empty());
     EXPECT_TRUE (crossfadeSent.values.empty());
     EXPECT_FALSE (processor.takeRecalculationRequest());
-}
-
-//==============================================================================
-// Writes the editor's picture for the documentation: KELVARO_EDITOR_PNG=docs/editor.png
-TEST (EditorPicture, WrittenWhenAsked)
-{
-    const auto* path = std::getenv ("KELVARO_EDITOR_PNG");
-
-    if (path == nullptr)
-        GTEST_SKIP() << "set KELVARO_EDITOR_PNG to the file to write";
-
-    KelvaroAudioProcessor processor;
-    ZantherAudioProcessorEditor editor (processor);
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (paintToImage (editor), stream));
 }
 } // namespace
