@@ -36,7 +36,20 @@ juce::AudioProcessorKelvaro::StereoSample KelvaroAudioProcessor::ProcessPerSampl
         if (const auto position = hostPlayHead->getPosition())
             setLatencySamples (tapEngine.followPosition (*position, GetProcessingRate(), readControls()));
 
+    // The taps run on while bypassed, so that the mix takes over seamlessly afterwards.
+    if (isBypassing)
+    {
+        const auto dry = tapEngine.recorded (getLatencySamples());
+        return { dry.left, dry.right };
+    }
+
     return { mix.left, mix.right };
+}
+
+void KelvaroAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const juce::ScopedValueSetter<bool> bypassing (isBypassing, true);
+    processBlock (buffer, midiMessages);
 }
 
 TapEngine::Controls KelvaroAudioProcessor::readControls() const noexcept

@@ -19,6 +19,12 @@ public:
     void PreCalculate() override;
     StereoSample ProcessPerSample (StereoSample input) override;
 
+    /** Passes the input through as late as the reported latency, so that bypassing
+        leaves the audio where the host's compensation expects it.
+    */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     const juce::String getName() const override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -46,6 +52,7 @@ private:
 
     std::vector<std::string> timeOffsetModeNames;
     TapEngine tapEngine;
+    bool isBypassing = false;   // audio thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaroAudioProcessor)
 };

@@ -81,15 +81,21 @@ TapEngine::StereoFrame TapEngine::recordAndMix (StereoFrame input) noexcept
         if (tapDelays[k] < 0 || ! (tap.current > audibleGain))
             continue;
 
-        const auto readIndex = ((uint32_t) historyWriteIndex - (uint32_t) tapDelays[k]) & historyMask;
+        const auto delayed = recorded (tapDelays[k]);
 
         // The gains ramp in power, so opposite linear ramps keep the summed power constant.
         const auto amplitude = std::sqrt (tap.current);
-        sum.left += amplitude * historyLeft[readIndex];
-        sum.right += amplitude * historyRight[readIndex];
+        sum.left += amplitude * delayed.left;
+        sum.right += amplitude * delayed.right;
     }
 
     return sum;
+}
+
+TapEngine::StereoFrame TapEngine::recorded (int samplesAgo) const noexcept
+{
+    const auto readIndex = ((uint32_t) historyWriteIndex - (uint32_t) samplesAgo) & historyMask;
+    return { historyLeft[readIndex], historyRight[readIndex] };
 }
 
 int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position,

@@ -45,6 +45,11 @@ public:
     /** Stores the input pair in the history and returns the mix of the sounding taps. */
     StereoFrame recordAndMix (StereoFrame input) noexcept;
 
+    /** The input pair recorded the given number of samples ago (0: the newest). Delays
+        beyond the history wrap around it, as the taps' do.
+    */
+    StereoFrame recorded (int samplesAgo) const noexcept;
+
     /** Follows one host position: updates the beat length and crossfade time, and on a
         crossed grid step hands over to the selected tap. Returns the latency to report.
     */

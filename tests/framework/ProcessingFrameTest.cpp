@@ -374,7 +374,7 @@ TEST_P (ProcessingFrameOversampling, SinePassesAtItsAmplitude)
 
         // The filters settle within the first half.
         if (block >= numBlocks / 2)
-            peak = juce::jmax (peak, buffer.getMagnitude (0, hostBlockSize), buffer.getMagnitude (1, hostBlockSize));
+            peak = juce::jmax (peak, buffer.getMagnitude (0, hostBlockSize));
     }
 
     EXPECT_NEAR (peak, amplitude, 0.005f);

@@ -62,11 +62,16 @@ juce::OwnedArray<juce::PluginDescription> HostedPlugin::scanBundle()
 
 bool HostedPlugin::prepare (const juce::AudioProcessor::BusesLayout& layout)
 {
+    return prepareAt (sampleRate, blockSize, layout);
+}
+
+bool HostedPlugin::prepareAt (double newSampleRate, int largestBlockSize, const juce::AudioProcessor::BusesLayout& layout)
+{
     if (! instance->setBusesLayout (layout))
         return false;
 
     instance->setPlayHead (&playHead);
-    instance->prepareToPlay (sampleRate, blockSize);
+    instance->prepareToPlay (newSampleRate, largestBlockSize);
     return true;
 }
 

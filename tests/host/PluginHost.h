@@ -52,6 +52,13 @@ public:
     bool prepare (const juce::AudioProcessor::BusesLayout& layout = makeLayout (juce::AudioChannelSet::stereo(),
                                                                                 juce::AudioChannelSet::stereo()));
 
+    /** Like prepare, at another sample rate and largest block size than the instance was
+        created with. The play head still moves on at the creation rate.
+    */
+    bool prepareAt (double newSampleRate, int largestBlockSize,
+                    const juce::AudioProcessor::BusesLayout& layout = makeLayout (juce::AudioChannelSet::stereo(),
+                                                                                  juce::AudioChannelSet::stereo()));
+
     /** Processes the buffer in place and moves the play head on. */
     void process (juce::AudioBuffer<float>& buffer);
 
