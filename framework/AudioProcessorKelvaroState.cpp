@@ -26,9 +26,52 @@ namespace
         return String ((double) value, valueDecimalPlaces);
     }
 
+    /** readDoubleValue adds up an exponent's digits in an int without a limit, which
+        overflows past nine significant digits. An exponent that long reads as 0 or infinity
+        either way, so nine nines stand in for it.
+    */
+    String withExponentItCanRead (const String& text)
+    {
+        constexpr size_t longestExponent = 9;
+        auto position = text.getCharPointer().findEndOfWhitespace();
+
+        const auto skipSign = [&position]
+        {
+            if (*position == '-' || *position == '+')
+                ++position;
+        };
+
+        skipSign();
+
+        for (auto pointFound = false; position.isDigit() || (*position == '.' && ! pointFound); ++position)
+            pointFound = pointFound || *position == '.';
+
+        if (*position != 'e' && *position != 'E')
+            return text;
+
+        ++position;
+        skipSign();
+
+        while (*position == '0')
+            ++position;
+
+        const auto exponentDigits = position;
+
+        while (position.isDigit())
+            ++position;
+
+        if (exponentDigits.lengthUpTo (position) <= longestExponent)
+            return text;
+
+        return String (text.getCharPointer(), exponentDigits)
+             + String::repeatedString ("9", (int) longestExponent)
+             + String (position);
+    }
+
     float parseNormalisedValue (const String& text)
     {
-        auto characters = text.getCharPointer();
+        const auto readable = withExponentItCanRead (text);
+        auto characters = readable.getCharPointer();
         const auto value = CharacterFunctions::readDoubleValue (characters);
         return std::isnan (value) ? 0.0f : (float) jlimit (0.0, 1.0, value);
     }

@@ -181,6 +181,9 @@ TEST_F (StateDocumentTest, ParameterValuesAreReadAsNumbersAndClamped)
         Case { "1.7", 1.0f },
         Case { "-2", 0.0f },
         Case { "1e999", 1.0f },
+        Case { "1e2147483648", 1.0f },
+        Case { "0.5e-99999999999", 0.0f },
+        Case { "0.05e+0000000000001", 0.5f },
         Case { "abc", 0.0f },
         Case { "nan", 0.0f },
         Case { "", 0.0f },
@@ -300,6 +303,46 @@ TEST_F (StateDocumentTest, MalformedUtf8StillLoadsWithReplacementCharacters)
 
     EXPECT_FLOAT_EQ (processor.offset->getValue(), 0.25f);
     EXPECT_EQ (processor.carriedAttributes().at ("note"), fromUtf8 ("a\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd"));
+}
+
+TEST_F (StateDocumentTest, HostileTextsAreReadWithoutHarm)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::optional<float> offset = {}; // none when the block is refused
+    };
+
+    std::string deeplyNested;
+
+    for (auto depth = 0; depth < 1000000; ++depth)
+        deeplyNested += "<a>";
+
+    const std::array cases {
+        Case { "document type with an entity that names itself",
+               declaration + R"(<!DOCTYPE settings [<!ENTITY a "&xa;">]><settings offset="0.9" v="&a;"/>)" },
+        Case { "document type without entities", declaration + R"(<!DOCTYPE settings><settings offset="0.9"/>)" },
+        Case { "content nested a million deep", declaration + R"(<settings offset="0.75">)" + deeplyNested, 0.75f },
+        Case { "processing instruction in unclosed content", declaration + R"(<settings offset="0.75"><?x?>a)", 0.75f },
+        Case { "hexadecimal reference cut off by the end", declaration + R"(<settings offset="0.9" note="&#x1F)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        loadDocument (processor, R"(offset="0.25" foo="bar")");
+        const auto attributesBefore = processor.carriedAttributes();
+
+        load (processor, blockWithText (c.text));
+
+        EXPECT_FLOAT_EQ (processor.offset->getValue(), c.offset.value_or (0.25f));
+
+        if (! c.offset.has_value())
+        {
+            EXPECT_EQ (processor.carriedAttributes(), attributesBefore);
+        }
+    }
 }
 
 TEST_F (StateDocumentTest, ValuesAreEscapedAsTheFormatPrescribes)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fuzzes the state reader in an ASan and UBSan build folder of its own.
+#   scripts/fuzz.sh                                one hour
+#   scripts/fuzz.sh -runs=10000000                 any libFuzzer flags instead, e.g. -max_total_time=600
+#   FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh      reuse a sanitizer folder (default: build-fuzz)
+# The corpus grows in FOLDER/fuzz-corpus from run to run, beside fresh seeds in FOLDER/fuzz-seeds;
+# findings land in FOLDER/fuzz-findings. Build folders stay out of git.
+set -euo pipefail
+
+fuzzer_flags=("$@")
+((${#fuzzer_flags[@]})) || fuzzer_flags=(-max_total_time=3600)
+set --
+source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
+
+readonly FUZZ_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+readonly SEEDS="$FUZZ_DIR/fuzz-seeds" CORPUS="$FUZZ_DIR/fuzz-corpus" FINDINGS="$FUZZ_DIR/fuzz-findings"
+
+command -v clang++ >/dev/null || { echo "fuzz.sh needs clang with libFuzzer (Debian: apt-get install clang)" >&2; exit 1; }
+configure_sanitizer_build "$FUZZ_DIR" "address;undefined" -DKELVARO_FUZZ=ON
+cmake --build "$FUZZ_DIR" --parallel 2 --target kelvaro_state_fuzzer kelvaro_state_fuzz_seeds
+
+"$FUZZ_DIR/tests/fuzz/kelvaro_state_fuzz_seeds" "$SEEDS"
+mkdir -p "$CORPUS" "$FINDINGS"
+
+# A small quarantine keeps the address sanitizer's memory under libFuzzer's limit over
+# millions of inputs; one input's freed blocks still fit in it many times over.
+export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=10${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+# One process; add -fork=N for more.
+"$FUZZ_DIR/tests/fuzz/kelvaro_state_fuzzer" \
+  -dict="$ROOT/tests/fuzz/settings.dict" \
+  -timeout=10 \
+  -print_final_stats=1 \
+  -artifact_prefix="$FINDINGS/" \
+  "${fuzzer_flags[@]}" \
+  "$CORPUS" "$SEEDS"
