@@ -8,6 +8,9 @@ set -euo pipefail
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# Paths inside the checkout are hashed relative to it, so every clone shares the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+
 install_packages() {
   local wanted missing=()
   mapfile -t wanted < <(grep -v '^\s*#' "$ROOT/scripts/packages.txt" | grep -v '^\s*$')
@@ -26,7 +29,10 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# configure_build FOLDER [CMAKE_ARGS...]
 configure_build() {
+  local build_dir="$1"
+  shift
   local juce_dir="${JUCE_DIR:-}"
   if [[ -z "$juce_dir" ]]; then
     "$ROOT/scripts/fetch-juce.sh"
@@ -34,9 +40,18 @@ configure_build() {
   fi
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DJUCE_DIR="$juce_dir" "${launcher[@]}" "$@" >/dev/null
 }
 
+# configure_sanitizer_build FOLDER SANITIZERS [CMAKE_ARGS...], e.g. SANITIZERS "address;undefined".
+# Sanitizer builds use clang, whose runtimes also carry libFuzzer.
+configure_sanitizer_build() {
+  local build_dir="$1" sanitizers="$2"
+  shift 2
+  configure_build "$build_dir" -DCMAKE_C_COMPILER="$(command -v clang)" \
+                  -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DKELVARO_SANITIZERS="$sanitizers" "$@"
+}
+
 install_packages
-configure_build "$@"
+configure_build "$BUILD_DIR" "$@"

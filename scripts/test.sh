@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the normal build, then the whole suite again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (a short fuzz run included), then the
+# thread stress tests with ThreadSanitizer. Stops at the first part that fails.
+#   ASAN_BUILD_DIR=...   AddressSanitizer build folder (default: build-asan)
+#   TSAN_BUILD_DIR=...   ThreadSanitizer build folder (default: build-tsan)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 
-cmake --build "$BUILD_DIR" --parallel 2
+readonly ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
+readonly TSAN_BUILD_DIR="${TSAN_BUILD_DIR:-$ROOT/build-tsan}"
+
 # The hosted editor test needs an X display; Xvfb gives one where there is none.
 display=()
 [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null && display=(xvfb-run -a)
+
+cmake --build "$BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel 2
+
+configure_sanitizer_build "$ASAN_BUILD_DIR" "address;undefined" -DKELVARO_FUZZ=ON
+cmake --build "$ASAN_BUILD_DIR" --parallel 2
+"${display[@]}" ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel 2
+
+configure_sanitizer_build "$TSAN_BUILD_DIR" thread
+cmake --build "$TSAN_BUILD_DIR" --parallel 2 --target kelvaro_concurrency_tests
+ctest --test-dir "$TSAN_BUILD_DIR" --output-on-failure --label-regex concurrency

@@ -5,6 +5,20 @@
 #include <cstdlib>
 #include <new>
 
+// A sanitizer's runtime owns malloc and operator new, so replacing them would hand its
+// pointers to glibc's free; under one, its allocation hook does the counting instead.
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define KELVARO_SANITIZER_OWNS_ALLOCATOR 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer) || __has_feature (memory_sanitizer)
+  #define KELVARO_SANITIZER_OWNS_ALLOCATOR 1
+ #endif
+#endif
+
+#if defined (KELVARO_SANITIZER_OWNS_ALLOCATOR)
+ #include <sanitizer/allocator_interface.h>
+#endif
+
 namespace
 {
     // Constant-initialised, so reading it never allocates, even inside malloc.
@@ -14,7 +28,31 @@ namespace
     {
         ++allocationsOnThisThread;
     }
+}
 
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+    : startCount (allocationsOnThisThread)
+{
+}
+
+int64_t ScopedAllocationCounter::count() const noexcept
+{
+    return allocationsOnThisThread - startCount;
+}
+
+//==============================================================================
+#if defined (KELVARO_SANITIZER_OWNS_ALLOCATOR)
+namespace
+{
+    void noteSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+    void ignoreSanitizerFree (const volatile void*) {}
+
+    [[maybe_unused]] const bool allocationHookInstalled
+        = __sanitizer_install_malloc_and_free_hooks (noteSanitizerAllocation, ignoreSanitizerFree) != 0;
+}
+#else
+namespace
+{
    #if defined (__GLIBC__)
     // malloc itself counts, so operator new must not count a second time.
     constexpr bool operatorNewCounts = false;
@@ -54,17 +92,6 @@ namespace
     }
 }
 
-ScopedAllocationCounter::ScopedAllocationCounter() noexcept
-    : startCount (allocationsOnThisThread)
-{
-}
-
-int64_t ScopedAllocationCounter::count() const noexcept
-{
-    return allocationsOnThisThread - startCount;
-}
-
-//==============================================================================
 // The array and nothrow forms forward to these by default.
 void* operator new (std::size_t size)
 {
@@ -135,4 +162,5 @@ extern "C"
         __libc_free (pointer);
     }
 }
+#endif
 #endif

@@ -5,8 +5,9 @@
 /** Counts the heap allocations that the calling thread makes while this object lives.
 
     The test binary replaces the global operator new, and on glibc the malloc family as
-    well (which is how JUCE's own buffers allocate), so both kinds are seen. Allocations
-    on other threads are never counted.
+    well (which is how JUCE's own buffers allocate), so both kinds are seen; under a
+    sanitizer, whose runtime owns the allocator, its allocation hook counts instead.
+    Allocations on other threads are never counted.
 */
 class ScopedAllocationCounter
 {
