@@ -23,4 +23,6 @@ cmake --build "$ASAN_BUILD_DIR" --parallel 2
 
 configure_sanitizer_build "$TSAN_BUILD_DIR" thread
 cmake --build "$TSAN_BUILD_DIR" --parallel 2 --target kelvaro_concurrency_tests
-ctest --test-dir "$TSAN_BUILD_DIR" --output-on-failure --label-regex concurrency
+# LLVM 14's ThreadSanitizer cannot map its shadow memory on kernels with more address
+# randomisation than 28 bits; without randomisation it runs everywhere.
+setarch "$(uname -m)" -R ctest --test-dir "$TSAN_BUILD_DIR" --output-on-failure --label-regex concurrency
