@@ -1,6 +1,7 @@
 #include "AudioProcessorKelvaro.h"
 
 #include "DawName.h"
+#include "LenientUtf8.h"
 #include "SaturatingInt32.h"
 #include "SettingsBlock.h"
 
@@ -28,7 +29,7 @@ namespace
 
     /** readDoubleValue adds up an exponent's digits in an int without a limit, which
         overflows past nine significant digits. An exponent that long reads as 0 or infinity
-        either way, so nine nines stand in for it.
+        either way, so nine nines stand in for it; what follows the number is never read.
     */
     String withExponentItCanRead (const String& text)
     {
@@ -64,8 +65,7 @@ namespace
             return text;
 
         return String (text.getCharPointer(), exponentDigits)
-             + String::repeatedString ("9", (int) longestExponent)
-             + String (position);
+             + String::repeatedString ("9", (int) longestExponent);
     }
 
     float parseNormalisedValue (const String& text)
@@ -115,7 +115,7 @@ void AudioProcessorKelvaro::setStateInformation (const void* data, int sizeInByt
             const auto& parameterID = parameter.getParameterID();
 
             parameter.setValue (settings->hasAttribute (parameterID)
-                                    ? parseNormalisedValue (settings->getStringAttribute (parameterID))
+                                    ? parseNormalisedValue (withWellFormedUtf8 (settings->getStringAttribute (parameterID)))
                                     : parameter.getValue());
         });
 
@@ -124,7 +124,7 @@ void AudioProcessorKelvaro::setStateInformation (const void* data, int sizeInByt
         for (int i = 0; i < settings->getNumAttributes(); ++i)
         {
             const auto& name = settings->getAttributeName (i);
-            const auto& value = settings->getAttributeValue (i);
+            const auto value = withWellFormedUtf8 (settings->getAttributeValue (i));
 
             if (name.isNotEmpty() && value.isNotEmpty())
                 documentAttributes[name] = value;

@@ -70,4 +70,9 @@ String decodeUtf8Leniently (const char* text, size_t maxBytes)
     return String::fromUTF8 (wellFormed.data(), (int) wellFormed.size());
 }
 
+String withWellFormedUtf8 (const String& text)
+{
+    return decodeUtf8Leniently (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
 } // namespace juce

@@ -13,4 +13,12 @@ namespace juce
 */
 String decodeUtf8Leniently (const char* text, size_t maxBytes);
 
+/** The same repair for a String that already holds malformed bytes.
+
+    JUCE's XML parser keeps a character reference beyond Unicode ("&#x7FFFFFFF;") as bytes
+    that read back as some other, shorter character, so copies of the String miscount its
+    bytes and run past them; repaired, each of those bytes is a U+FFFD.
+*/
+String withWellFormedUtf8 (const String& text);
+
 } // namespace juce

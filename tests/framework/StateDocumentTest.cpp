@@ -184,6 +184,7 @@ TEST_F (StateDocumentTest, ParameterValuesAreReadAsNumbersAndClamped)
         Case { "1e2147483648", 1.0f },
         Case { "0.5e-99999999999", 0.0f },
         Case { "0.05e+0000000000001", 0.5f },
+        Case { "1e99999999999&#x9000000;&#x9000000;&#x9000000;&#x9000000;", 1.0f },
         Case { "abc", 0.0f },
         Case { "nan", 0.0f },
         Case { "", 0.0f },
@@ -396,6 +397,24 @@ TEST_F (StateDocumentTest, EscapedValuesComeBackUnchanged)
 
     EXPECT_EQ (reloaded.carriedAttributes().at ("note"), fromUtf8 ("caf\xc3\xa9 & \"q\" <\t>"));
     EXPECT_NE (savedText (reloaded).find ("note=\"" + escaped + "\""), std::string::npos);
+}
+
+TEST_F (StateDocumentTest, ReferencesBeyondUnicodeAreCarriedAsReplacementCharacters)
+{
+    loadDocument (processor, R"(offset="0.25" note="a&#x110000;b&#x7FFFFFFF;c&#4294967295;d&#x10FFFF;")");
+
+    // JUCE keeps each as four bytes that are not UTF-8; each byte becomes a U+FFFD.
+    const auto replaced = juce::String::repeatedString (fromUtf8 ("\xef\xbf\xbd"), 4);
+    const auto expected = "a" + replaced + "b" + replaced + "c" + replaced + fromUtf8 ("d\xf4\x8f\xbf\xbf");
+    EXPECT_FLOAT_EQ (processor.offset->getValue(), 0.25f);
+    EXPECT_EQ (processor.carriedAttributes().at ("note"), expected);
+
+    SettingsProcessor reloaded;
+    reloaded.setStateEnvironment (std::make_unique<FixedStateEnvironment>());
+    load (reloaded, save (processor));
+
+    EXPECT_EQ (reloaded.carriedAttributes().at ("note"), expected);
+    EXPECT_EQ (save (reloaded), save (processor));
 }
 
 TEST_F (StateDocumentTest, DawIsTheTrailingHalfOfTheHostPath)

@@ -94,6 +94,7 @@ namespace
             { "instruction-in-unclosed-content", stateBlock (declaration + R"(<settings offset="0.75"><?x?>a)") },
             { "hexadecimal-reference-cut-off", stateBlock (declaration + R"(<settings offset="0.9" note="&#x1F)") },
             { "exponents-beyond-int", stateBlock (settingsDocument (R"(offset="1e2147483648" xfade="0.5e-99999999999")")) },
+            { "references-beyond-unicode", stateBlock (settingsDocument (R"(offset="1e99999999999&#x9000000;&#x9000000;" note="&#4294967295;&#x90000000;")")) },
             { "eight-bytes", valid.substr (0, 8) },
             { "wrong-magic", "WC2!" + valid.substr (4) },
             { "length-zero", stateBlock (workedExample, 0) },
