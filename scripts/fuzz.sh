@@ -26,7 +26,7 @@ mkdir -p "$CORPUS" "$FINDINGS"
 # millions of inputs; one input's freed blocks still fit in it many times over.
 export ASAN_OPTIONS="quarantine_size_mb=16:malloc_context_size=10${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-# One process; add -fork=N for more.
+# One process; -jobs=N -workers=N runs N of them on one shared corpus.
 "$FUZZ_DIR/tests/fuzz/kelvaro_state_fuzzer" \
   -dict="$ROOT/tests/fuzz/settings.dict" \
   -timeout=10 \
