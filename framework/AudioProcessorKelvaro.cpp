@@ -10,9 +10,8 @@ namespace
     constexpr float rightInputFloor = -20.0f;
     constexpr float inputCeiling = 20.0f;
 
-    // The recalculation counter runs modulo 2^18 and restarts at 1 after each run,
-    // so unrequested runs come every 2^18 - 1 samples.
-    constexpr int32_t preCalculateCounterMask = (1 << 18) - 1;
+    // Unrequested recalculations come every 2^18 - 1 samples.
+    constexpr int32_t samplesBetweenPreCalculates = (1 << 18) - 1;
 
     // The most samples one pass handles at the processing rate.
     constexpr int maxSamplesPerPiece = 1 << 19;
@@ -102,11 +101,22 @@ float AudioProcessorKelvaro::GetProcessingRate()
 {
     const auto hostRate = getSampleRate();
 
-    // Anything outside the window (including 0 and NaN) leaves the last good rate in place.
-    if (hostRate > lowestValidSampleRate && hostRate < highestValidSampleRate)
+    if (isValidSampleRate (hostRate))
         lastValidSampleRate = hostRate;
 
-    return (float) (lastValidSampleRate * getSupportedOversamplingFactor());
+    return GetProcessingRateFor (lastValidSampleRate);
+}
+
+float AudioProcessorKelvaro::GetProcessingRateFor (double hostRate) const noexcept
+{
+    // Anything outside the window (including 0 and NaN) stands for the last good rate.
+    const auto rate = isValidSampleRate (hostRate) ? hostRate : lastValidSampleRate;
+    return (float) (rate * getSupportedOversamplingFactor());
+}
+
+bool AudioProcessorKelvaro::isValidSampleRate (double hostRate) noexcept
+{
+    return hostRate > lowestValidSampleRate && hostRate < highestValidSampleRate;
 }
 
 //==============================================================================
@@ -189,31 +199,61 @@ void AudioProcessorKelvaro::processPiece (AudioBuffer<float>& piece, int factor,
 
 void AudioProcessorKelvaro::processSamples (float* left, float* right, int numSamples)
 {
-    // In mono both pointers name the one channel: the hook sees it twice and only its
-    // left result is kept.
+    // In mono both pointers name the one channel, which takes the left channel's limits.
     const auto isStereo = right != left;
 
+    // jlimit lets NaN through unchanged.
     for (int i = 0; i < numSamples; ++i)
+        left[i] = jlimit (leftInputFloor, inputCeiling, left[i]);
+
+    if (isStereo)
+        for (int i = 0; i < numSamples; ++i)
+            right[i] = jlimit (rightInputFloor, inputCeiling, right[i]);
+
+    for (int done = 0; done < numSamples;)
     {
-        // jlimit lets NaN through unchanged.
-        const auto clampedLeft = jlimit (leftInputFloor, inputCeiling, left[i]);
-        const auto clampedRight = isStereo ? jlimit (rightInputFloor, inputCeiling, right[i]) : clampedLeft;
+        runPreCalculateIfDue();
 
-        preCalculateCounter = (preCalculateCounter + 1) & preCalculateCounterMask;
+        const auto runLength = jmin (numSamples - done, samplesBetweenPreCalculates - preCalculateCounter);
+        const auto processed = ProcessRun (left + done, right + done, runLength);
+        jassert (processed > 0 && processed <= runLength);
 
-        if (preCalculateCounter == 0 || preCalculatePending.load (std::memory_order_relaxed))
-        {
-            preCalculateCounter = 1;
-            preCalculatePending.store (false, std::memory_order_relaxed);
-            PreCalculate();
-        }
+        preCalculateCounter += processed;
+        done += processed;
+    }
+}
 
-        const auto result = ProcessPerSample ({ clampedLeft, clampedRight });
+void AudioProcessorKelvaro::runPreCalculateIfDue()
+{
+    // The counter holds the samples processed since the last run, so the sample after a
+    // run counts as 1 and unrequested runs come every 2^18 - 1 samples.
+    if (preCalculateCounter == samplesBetweenPreCalculates || preCalculatePending.load (std::memory_order_relaxed))
+    {
+        preCalculateCounter = 0;
+        preCalculatePending.store (false, std::memory_order_relaxed);
+        PreCalculate();
+    }
+}
+
+int AudioProcessorKelvaro::ProcessRun (float* left, float* right, int numSamples)
+{
+    const auto isStereo = right != left;
+
+    for (int i = 0; i < numSamples;)
+    {
+        const auto result = ProcessPerSample ({ left[i], right[i] });
         left[i] = result.left;
 
         if (isStereo)
             right[i] = result.right;
+
+        ++i;
+
+        if (preCalculatePending.load (std::memory_order_relaxed))
+            return i;
     }
+
+    return numSamples;
 }
 
 } // namespace juce

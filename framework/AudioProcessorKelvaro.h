@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StateEnvironment.h"
+#include "StereoSample.h"
 
 namespace juce
 {
@@ -20,11 +21,7 @@ namespace juce
 class AudioProcessorKelvaro : public AudioProcessor
 {
 public:
-    struct StereoSample
-    {
-        float left;
-        float right;
-    };
+    using StereoSample = juce::StereoSample;
 
     struct Preset
     {
@@ -41,6 +38,17 @@ public:
 
     /** Processes one clamped input pair at the processing rate. */
     virtual StereoSample ProcessPerSample (StereoSample input) = 0;
+
+    /** Processes a run of clamped pairs in place at the processing rate; in mono, left and
+        right point to the same channel and only the left results are kept. No unrequested
+        PreCalculate falls due inside the run. Returns how many pairs it processed, at least
+        one; PreCalculate runs before the next pair when it has been requested meanwhile.
+
+        The default hands each pair to ProcessPerSample and ends the run after a pair during
+        which a recalculation was requested. An effect that works a run at a time sees such
+        requests at its next run instead.
+    */
+    virtual int ProcessRun (float* left, float* right, int numSamples);
 
     /** Runs once per block before its first sample; numSamples counts at the processing rate.
         The buffer must not be resized.
@@ -80,6 +88,9 @@ public:
     */
     float GetProcessingRate();
 
+    /** The processing rate that a host sample rate would give, without taking it on. */
+    float GetProcessingRateFor (double hostRate) const noexcept;
+
     /** Replaces where saved documents take their time, host path and user name from;
         nullptr goes back to the real clock, host and user.
     */
@@ -115,11 +126,13 @@ private:
     //==============================================================================
     // Processing frame
     int getSupportedOversamplingFactor() const noexcept;
+    static bool isValidSampleRate (double hostRate) noexcept;
     bool needsNewOversampler (int factor, int numChannels) const noexcept;
     void rebuildOversampler (int factor, int numChannels);
     void prepareOversampler();
     void processPiece (AudioBuffer<float>& piece, int factor, bool isStereo);
     void processSamples (float* left, float* right, int numSamples);
+    void runPreCalculateIfDue();
 
     /** Host samples per pass that the current oversampler is prepared for. */
     int oversamplerBlockSize = 0;

@@ -29,21 +29,24 @@ void KelvaroAudioProcessor::PreCalculate() {}
 
 juce::AudioProcessorKelvaro::StereoSample KelvaroAudioProcessor::ProcessPerSample (StereoSample input)
 {
-    const auto mix = tapEngine.recordAndMix ({ input.left, input.right });
+    ProcessRun (&input.left, &input.right, 1);
+    return input;
+}
 
-    // Without a position the taps play on as they are; latency and switching wait.
-    if (auto* hostPlayHead = getPlayHead())
-        if (const auto position = hostPlayHead->getPosition())
-            setLatencySamples (tapEngine.followPosition (*position, GetProcessingRate(), readControls()));
+int KelvaroAudioProcessor::ProcessRun (float* left, float* right, int numSamples)
+{
+    // A host holds one position for a whole block, so it is followed once per run. Without
+    // one the taps play on as they are; latency and switching wait.
+    if (const auto position = readHostPosition())
+        setLatencySamples (tapEngine.followPosition (*position, GetProcessingRate(), readControls()));
 
     // The taps run on while bypassed, so that the mix takes over seamlessly afterwards.
     if (isBypassing)
-    {
-        const auto dry = tapEngine.recorded (getLatencySamples());
-        return { dry.left, dry.right };
-    }
+        tapEngine.processBypassed (left, right, numSamples, getLatencySamples());
+    else
+        tapEngine.process (left, right, numSamples);
 
-    return { mix.left, mix.right };
+    return numSamples;
 }
 
 void KelvaroAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -61,6 +64,14 @@ TapEngine::Controls KelvaroAudioProcessor::readControls() const noexcept
              crossfadeParameter->get() };
 }
 
+juce::Optional<juce::AudioPlayHead::PositionInfo> KelvaroAudioProcessor::readHostPosition() const
+{
+    if (auto* hostPlayHead = getPlayHead())
+        return hostPlayHead->getPosition();
+
+    return {};
+}
+
 const juce::String KelvaroAudioProcessor::getName() const { return "Kelvaro Zanther"; }
 double KelvaroAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool KelvaroAudioProcessor::acceptsMidi() const { return false; }
@@ -73,7 +84,12 @@ void KelvaroAudioProcessor::setCurrentProgram (int) {}
 const juce::String KelvaroAudioProcessor::getProgramName (int) { return {}; }
 void KelvaroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KelvaroAudioProcessor::prepareToPlay (double, int) {}
+void KelvaroAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    // Hosts take the latency when they activate a plug-in; with the beat it will have at a
+    // steady tempo, the first block changes nothing. The engine itself runs on untouched.
+    setLatencySamples (tapEngine.beatLatencyAt (GetProcessingRateFor (sampleRate)));
+}
 void KelvaroAudioProcessor::releaseResources() {}
 
 bool KelvaroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

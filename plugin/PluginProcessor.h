@@ -18,6 +18,7 @@ public:
 
     void PreCalculate() override;
     StereoSample ProcessPerSample (StereoSample input) override;
+    int ProcessRun (float* left, float* right, int numSamples) override;
 
     /** Passes the input through as late as the reported latency, so that bypassing
         leaves the audio where the host's compensation expects it.
@@ -49,6 +50,7 @@ public:
 
 private:
     TapEngine::Controls readControls() const noexcept;
+    juce::Optional<juce::AudioPlayHead::PositionInfo> readHostPosition() const;
 
     std::vector<std::string> timeOffsetModeNames;
     TapEngine tapEngine;

@@ -1,23 +1,19 @@
 #include "TapEngine.h"
 
+#include "MusicalPosition.h"
 #include "SaturatingInt32.h"
 
+#include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 
 namespace
 {
-    constexpr uint32_t historyMask = (uint32_t) TapEngine::historyLength - 1;
-
     // Quieter taps are left out of the mix, so a fade-out ends just before silence.
     constexpr float audibleGain = 0.001f;
 
     // A step this large lands every ramp on its target at the next sample.
     constexpr float instantStep = 1.0e20f;
-
-    constexpr double defaultBeatsPerMinute = 120.0;
-    constexpr double defaultNumerator = 4.0;
-    constexpr double secondsPerMinute = 60.0;
 
     // Natural logarithms of the span and of the start of the crossfade range.
     constexpr float crossfadeLogSpan = 7.6008525f;
@@ -31,99 +27,69 @@ namespace
         return juce::jmax (0, juce::toSaturatedInt32 (value));
     }
 
-    // A tempo or numerator that is not a positive finite number is treated as absent,
-    // as is a PPQ position that is not finite: they would give meaningless beat lengths.
-    double validBeatsPerMinute (const juce::Optional<double>& bpm) noexcept
+    /** Adds gain × source to a mix; the first tap of a mix starts it from +0, as summing
+        tap by tap does, so that a lone tap turns -0 into +0 all the same.
+    */
+    void addToMix (float* mix, const float* source, float gain, int numSamples, bool startsMix) noexcept
     {
-        if (bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
-            return *bpm;
-
-        return defaultBeatsPerMinute;
-    }
-
-    double validNumerator (const juce::Optional<juce::AudioPlayHead::TimeSignature>& signature) noexcept
-    {
-        if (signature.hasValue() && signature->numerator > 0)
-            return (double) signature->numerator;
-
-        return defaultNumerator;
-    }
-
-    double validPpqPosition (const juce::Optional<double>& ppq) noexcept
-    {
-        if (ppq.hasValue() && std::isfinite (*ppq))
-            return *ppq;
-
-        return 0.0;
+        if (startsMix)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                mix[i] = 0.0f + gain * source[i];
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+                mix[i] += gain * source[i];
+        }
     }
 }
 
 //==============================================================================
-TapEngine::TapEngine()
-    : historyLeft ((size_t) historyLength, true),
-      historyRight ((size_t) historyLength, true)
+void TapEngine::process (float* left, float* right, int numSamples) noexcept
 {
+    processRun (left, right, numSamples, Output::tapMix, 0);
 }
 
-TapEngine::StereoFrame TapEngine::recordAndMix (StereoFrame input) noexcept
+void TapEngine::processBypassed (float* left, float* right, int numSamples, int delay) noexcept
 {
-    historyWriteIndex = (int32_t) (((uint32_t) historyWriteIndex + 1) & historyMask);
-    historyLeft[historyWriteIndex] = input.left;
-    historyRight[historyWriteIndex] = input.right;
-
-    StereoFrame sum { 0.0f, 0.0f };
-
-    for (size_t k = 0; k < taps.size(); ++k)
-    {
-        auto& tap = taps[k];
-        tap.advance();
-
-        if (tapDelays[k] < 0 || ! (tap.current > audibleGain))
-            continue;
-
-        const auto delayed = recorded (tapDelays[k]);
-
-        // The gains ramp in power, so opposite linear ramps keep the summed power constant.
-        const auto amplitude = std::sqrt (tap.current);
-        sum.left += amplitude * delayed.left;
-        sum.right += amplitude * delayed.right;
-    }
-
-    return sum;
-}
-
-TapEngine::StereoFrame TapEngine::recorded (int samplesAgo) const noexcept
-{
-    const auto readIndex = ((uint32_t) historyWriteIndex - (uint32_t) samplesAgo) & historyMask;
-    return { historyLeft[readIndex], historyRight[readIndex] };
+    processRun (left, right, numSamples, Output::input, delay);
 }
 
 int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position,
                                float processingRate,
                                const Controls& controls) noexcept
 {
-    const auto numerator = validNumerator (position.getTimeSignature());
-    const auto ppqPosition = validPpqPosition (position.getPpqPosition());
-    const auto beatsPerSecond = validBeatsPerMinute (position.getBpm()) / secondsPerMinute;
+    const auto musical = MusicalPosition::from (position);
+    lastBeatsPerSecond = musical.beatsPerSecond;
 
-    samplesPerBeat = (double) processingRate / beatsPerSecond;
-    samplesPerGridStep = samplesPerBeat / numerator;
+    samplesPerBeat = (double) processingRate / musical.beatsPerSecond;
+    samplesPerGridStep = samplesPerBeat / musical.numerator;
     beatLatency = toNonNegativeInt (samplesPerBeat);
 
-    crossfadeSeconds = crossfadeSecondsFor (controls.crossfade);
+    if (controls.crossfade != crossfadeSecondsSource)
+    {
+        crossfadeSecondsSource = controls.crossfade;
+        crossfadeSeconds = crossfadeSecondsFor (controls.crossfade);
+    }
 
     // The position counts grid steps but the lead counts beats, so a switch comes
     // crossfadeSeconds / numerator ahead of its grid step.
-    const auto gridPosition = ppqPosition * numerator + (double) crossfadeSeconds * beatsPerSecond;
+    const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
     const auto gridPhase = gridPosition - std::floor (gridPosition);
 
     // A falling phase means a grid step was crossed, or the host jumped back (a loop).
     if (gridPhase < previousGridPhase)
-        switchTaps (processingRate, controls);
+        handover = { true, selectedTap (controls.timeOffset, controls.timeOffsetModeCount), processingRate };
 
     previousGridPhase = gridPhase;
 
-    return position.getIsRecording() ? 0 : beatLatency;
+    return musical.isRecording ? 0 : beatLatency;
+}
+
+int TapEngine::beatLatencyAt (float processingRate) const noexcept
+{
+    return toNonNegativeInt ((double) processingRate / lastBeatsPerSecond);
 }
 
 int TapEngine::selectedTap (float timeOffset, int modeCount) noexcept
@@ -140,22 +106,204 @@ float TapEngine::crossfadeSecondsFor (float crossfade) noexcept
     return std::exp (crossfadeLogSpan * crossfade + crossfadeLogShortest);
 }
 
-//==============================================================================
-void TapEngine::switchTaps (float processingRate, const Controls& controls) noexcept
+std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t latency, double beat, double gridStep) noexcept
 {
-    const auto selected = selectedTap (controls.timeOffset, controls.timeOffsetModeCount);
+    const auto onTime = (double) latency;
+
+    // Heard after latency compensation: a beat early, two and one grid steps early, on
+    // time, one and two grid steps late, a beat late.
+    return { toNonNegativeInt (onTime - beat),
+             toNonNegativeInt (onTime - 2.0 * gridStep),
+             toNonNegativeInt (onTime - gridStep),
+             toNonNegativeInt (onTime),
+             toNonNegativeInt (onTime + gridStep),
+             toNonNegativeInt (onTime + 2.0 * gridStep),
+             toNonNegativeInt (onTime + beat) };
+}
+
+//==============================================================================
+void TapEngine::processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
+{
+    // The sample that crossed the grid step still plays the taps as they were.
+    if (handover.isDue && numSamples > 0)
+    {
+        processPieces (left, right, 1, output, inputDelay);
+        handOver();
+        ++left;
+        ++right;
+        --numSamples;
+    }
+
+    processPieces (left, right, numSamples, output, inputDelay);
+}
+
+void TapEngine::processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
+{
+    while (numSamples > 0)
+    {
+        const auto pieceLength = juce::jmin (numSamples, longestPiece (output, inputDelay));
+        history.record (left, right, pieceLength);
+
+        if (output == Output::tapMix)
+        {
+            const auto numRamped = mixWhileRamping (left, right, pieceLength);
+            mixSteady (left + numRamped, right + numRamped, pieceLength - numRamped);
+        }
+        else
+        {
+            advanceGains (pieceLength);
+            playBack (left, right, pieceLength, inputDelay);
+        }
+
+        left += pieceLength;
+        right += pieceLength;
+        numSamples -= pieceLength;
+    }
+}
+
+int TapEngine::longestPiece (Output output, int inputDelay) const noexcept
+{
+    if (output == Output::input)
+        return StereoHistory::longestRunReadableAt (inputDelay);
+
+    auto longest = historyLength;
+
+    for (size_t k = 0; k < taps.size(); ++k)
+        if (tapDelays[k] >= 0 && isLive (k))
+            longest = juce::jmin (longest, StereoHistory::longestRunReadableAt (tapDelays[k]));
+
+    return longest;
+}
+
+//==============================================================================
+int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexcept
+{
+    const auto isStereo = right != left;
+    const auto* historyLeft = history.getLeft();
+    const auto* historyRight = history.getRight();
+
+    // Taps that neither sound nor move leave the mix alone and need no advancing.
+    std::array<size_t, numTaps> liveTaps {};
+    std::array<uint32_t, numTaps> firstReads {};
+    size_t numLive = 0;
+    auto numMoving = 0;
 
     for (size_t k = 0; k < taps.size(); ++k)
     {
-        taps[k].target = (int) k == selected ? 1.0f : 0.0f;
+        if (! isLive (k))
+            continue;
+
+        liveTaps[numLive] = k;
+        firstReads[numLive] = (uint32_t) history.startOfRun (tapDelays[k], numSamples);
+        ++numLive;
+        numMoving += taps[k].current != taps[k].target ? 1 : 0;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (numMoving == 0)
+            return i;
+
+        juce::StereoSample sum { 0.0f, 0.0f };
+
+        for (size_t j = 0; j < numLive; ++j)
+        {
+            const auto k = liveTaps[j];
+            auto& tap = taps[k];
+            const auto wasMoving = tap.current != tap.target;
+            tap.advance();
+
+            if (wasMoving && tap.current == tap.target)
+                --numMoving;
+
+            if (! sounds (k))
+                continue;
+
+            // The gains ramp in power, so opposite linear ramps keep the summed power constant.
+            const auto amplitude = std::sqrt (tap.current);
+            const auto index = StereoHistory::wrap (firstReads[j] + (uint32_t) i);
+            sum.left += amplitude * historyLeft[index];
+            sum.right += amplitude * historyRight[index];
+        }
+
+        left[i] = sum.left;
+
+        if (isStereo)
+            right[i] = sum.right;
+    }
+
+    return numSamples;
+}
+
+void TapEngine::mixSteady (float* left, float* right, int numSamples) const noexcept
+{
+    const auto isStereo = right != left;
+    auto startsMix = true;
+
+    for (size_t k = 0; k < taps.size(); ++k)
+    {
+        if (! sounds (k))
+            continue;
+
+        const auto amplitude = std::sqrt (taps[k].current);
+
+        history.forEachSpan (tapDelays[k], numSamples, [&] (int offset, int index, int count)
+        {
+            addToMix (left + offset, history.getLeft() + index, amplitude, count, startsMix);
+
+            if (isStereo)
+                addToMix (right + offset, history.getRight() + index, amplitude, count, startsMix);
+        });
+
+        startsMix = false;
+    }
+
+    if (startsMix)
+    {
+        std::fill (left, left + numSamples, 0.0f);
+
+        if (isStereo)
+            std::fill (right, right + numSamples, 0.0f);
+    }
+}
+
+void TapEngine::playBack (float* left, float* right, int numSamples, int delay) const noexcept
+{
+    const auto isStereo = right != left;
+
+    history.forEachSpan (delay, numSamples, [&] (int offset, int index, int count)
+    {
+        std::memcpy (left + offset, history.getLeft() + index, sizeof (float) * (size_t) count);
+
+        if (isStereo)
+            std::memcpy (right + offset, history.getRight() + index, sizeof (float) * (size_t) count);
+    });
+}
+
+void TapEngine::advanceGains (int numSamples) noexcept
+{
+    // A ramp that has landed stays put, so it needs no further steps.
+    for (auto& tap : taps)
+        for (int i = 0; i < numSamples && tap.current != tap.target; ++i)
+            tap.advance();
+}
+
+//==============================================================================
+void TapEngine::handOver() noexcept
+{
+    handover.isDue = false;
+
+    for (size_t k = 0; k < taps.size(); ++k)
+    {
+        taps[k].target = (int) k == handover.tap ? 1.0f : 0.0f;
         taps[k].mode = SmoothedGain::linearRamp;
     }
 
     // Every tap covers its own distance in the same time, so taps caught mid-fade by a
     // second switch still arrive together.
-    if (processingRate > 0.0f && crossfadeSeconds > 0.0f)
+    if (handover.processingRate > 0.0f && crossfadeSeconds > 0.0f)
     {
-        const auto fadeSamples = crossfadeSeconds * processingRate;
+        const auto fadeSamples = crossfadeSeconds * handover.processingRate;
 
         for (auto& tap : taps)
             tap.step = std::abs (tap.target - tap.current) / fadeSamples;
@@ -166,25 +314,17 @@ void TapEngine::switchTaps (float processingRate, const Controls& controls) noex
             tap.step = instantStep;
     }
 
-    placeTaps();
+    // The spare taps keep their delays.
+    const auto delays = delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep);
+    std::copy (delays.begin(), delays.end(), tapDelays.begin());
 }
 
-void TapEngine::placeTaps() noexcept
+bool TapEngine::sounds (size_t tap) const noexcept
 {
-    const auto latency = (double) beatLatency;
-    const auto beat = samplesPerBeat;
-    const auto gridStep = samplesPerGridStep;
+    return tapDelays[tap] >= 0 && taps[tap].current > audibleGain;
+}
 
-    // Heard after latency compensation: a beat early, two and one grid steps early, on
-    // time, one and two grid steps late, a beat late. The spare taps keep their delays.
-    const double delays[] { latency - beat,
-                            latency - 2.0 * gridStep,
-                            latency - gridStep,
-                            latency,
-                            latency + gridStep,
-                            latency + 2.0 * gridStep,
-                            latency + beat };
-
-    for (size_t k = 0; k < std::size (delays); ++k)
-        tapDelays[k] = toNonNegativeInt (delays[k]);
+bool TapEngine::isLive (size_t tap) const noexcept
+{
+    return taps[tap].current != taps[tap].target || taps[tap].current > audibleGain;
 }

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
+#include "MusicalPosition.h"
 #include "SmoothedGain.h"
+#include "StereoHistory.h"
 
 /** Plays a long input history back through taps set at musical distances around one
     beat of the host tempo. Reporting one beat as latency puts the middle tap on time;
@@ -13,17 +16,13 @@
     numerator) early or late. A newly selected tap takes over at the next grid step of
     the host position, crossfaded with constant summed power.
 
-    Everything here runs on the audio thread; the history is allocated once, up front.
+    The engine works a run of samples at a time: a host holds one position for a whole
+    block, so the position is followed once, before the run. Everything here runs on the
+    audio thread; the history is allocated once, up front.
 */
 class TapEngine
 {
 public:
-    struct StereoFrame
-    {
-        float left;
-        float right;
-    };
-
     /** The user's choices, as normalised parameter values. */
     struct Controls
     {
@@ -32,30 +31,42 @@ public:
         float crossfade;
     };
 
-    static constexpr int historyLength = 1 << 18;
+    static constexpr int historyLength = StereoHistory::length;
     static constexpr int numTaps = 9;
+    static constexpr int numSelectableTaps = 7;
     static constexpr int onTimeTap = 3;
 
     // The crossfade control spans these times on a logarithmic scale.
     static constexpr float shortestCrossfadeSeconds = 0.00010001f;
     static constexpr float longestCrossfadeSeconds = 0.20001f;
 
-    TapEngine();
+    TapEngine() = default;
 
-    /** Stores the input pair in the history and returns the mix of the sounding taps. */
-    StereoFrame recordAndMix (StereoFrame input) noexcept;
-
-    /** The input pair recorded the given number of samples ago (0: the newest). Delays
-        beyond the history wrap around it, as the taps' do.
+    /** Records a run of input and replaces it, in place, with the mix of the sounding taps.
+        In mono, left and right are the same channel.
     */
-    StereoFrame recorded (int samplesAgo) const noexcept;
+    void process (float* left, float* right, int numSamples) noexcept;
 
-    /** Follows one host position: updates the beat length and crossfade time, and on a
-        crossed grid step hands over to the selected tap. Returns the latency to report.
+    /** Records a run of input and replaces it with the input as it was `delay` samples
+        earlier, while the taps' gains move on as they do in process.
+    */
+    void processBypassed (float* left, float* right, int numSamples, int delay) noexcept;
+
+    /** Follows the host position that holds for the samples processed next: updates the beat
+        length and crossfade time and returns the latency to report. On a crossed grid step
+        the selected tap takes over after the next processed sample.
     */
     int followPosition (const juce::AudioPlayHead::PositionInfo& position,
                         float processingRate,
                         const Controls& controls) noexcept;
+
+    /** One beat at the last tempo followed (120 BPM before any), in samples at the given
+        processing rate: the latency to report before the next position arrives.
+    */
+    int beatLatencyAt (float processingRate) const noexcept;
+
+    /** The input pair recorded the given number of samples ago (0: the newest). */
+    juce::StereoSample recorded (int samplesAgo) const noexcept   { return history.recorded (samplesAgo); }
 
     /** The tap that a time-offset value selects among modeCount modes. */
     static int selectedTap (float timeOffset, int modeCount) noexcept;
@@ -63,27 +74,56 @@ public:
     /** The crossfade time in seconds for a normalised crossfade value. */
     static float crossfadeSecondsFor (float crossfade) noexcept;
 
+    /** The delays of the selectable taps, in samples, for a latency, beat and grid step. */
+    static std::array<int32_t, numSelectableTaps> delaysFor (int32_t latency, double beat, double gridStep) noexcept;
+
     int getTapDelay (int tap) const noexcept                { return tapDelays[(size_t) tap]; }
     const SmoothedGain& getTap (int tap) const noexcept     { return taps[(size_t) tap]; }
-    int getHistoryWriteIndex() const noexcept               { return historyWriteIndex; }
+    int getHistoryWriteIndex() const noexcept               { return history.getWriteIndex(); }
     int getBeatLatency() const noexcept                     { return beatLatency; }
     float getCrossfadeSeconds() const noexcept              { return crossfadeSeconds; }
     double getSamplesPerBeat() const noexcept               { return samplesPerBeat; }
     double getSamplesPerGridStep() const noexcept           { return samplesPerGridStep; }
 
 private:
-    void switchTaps (float processingRate, const Controls& controls) noexcept;
-    void placeTaps() noexcept;
+    /** What a crossed grid step asks for, carried out once the next sample is processed. */
+    struct Handover
+    {
+        bool isDue = false;
+        int tap = 0;
+        float processingRate = 0.0f;
+    };
 
-    juce::HeapBlock<float> historyLeft, historyRight;
+    enum class Output
+    {
+        tapMix,
+        input
+    };
+
+    void processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
+    void processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
+    int longestPiece (Output output, int inputDelay) const noexcept;
+
+    int mixWhileRamping (float* left, float* right, int numSamples) noexcept;
+    void mixSteady (float* left, float* right, int numSamples) const noexcept;
+    void playBack (float* left, float* right, int numSamples, int delay) const noexcept;
+    void advanceGains (int numSamples) noexcept;
+
+    void handOver() noexcept;
+    bool sounds (size_t tap) const noexcept;
+    bool isLive (size_t tap) const noexcept;
+
+    StereoHistory history;
     std::array<int32_t, numTaps> tapDelays { -1, 0, 0, 0, 0, 0, 0, 0, 0 };
     std::array<SmoothedGain, numTaps> taps;
-    int32_t historyWriteIndex = 0;
     int32_t beatLatency = 0;
     float crossfadeSeconds = 0.0f;
+    float crossfadeSecondsSource = std::numeric_limits<float>::quiet_NaN();  // the control value it was taken from
     double samplesPerBeat = 40000.0;
     double samplesPerGridStep = 10000.0;
     double previousGridPhase = 0.0;
+    double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
+    Handover handover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapEngine)
 };

@@ -181,6 +181,71 @@ INSTANTIATE_TEST_SUITE_P (BeatsAtHostRates,
                                            BeatLatencyCase { 44100.0, 90.0, 3, 29400 },
                                            BeatLatencyCase { 96000.0, 60.0, 7, 96000 }));
 
+/** Counts the latency changes that the plug-in announces to its host. */
+class LatencyChangeCounter final : public juce::AudioProcessorListener
+{
+public:
+    explicit LatencyChangeCounter (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        processor.addListener (this);
+    }
+
+    ~LatencyChangeCounter() override { processor.removeListener (this); }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        changes += details.latencyChanged ? 1 : 0;
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    int changes = 0;
+
+private:
+    juce::AudioProcessor& processor;
+};
+
+// Hosts take the latency when they activate a plug-in: one beat there means that a
+// session at a steady tempo never sees it change once playback has begun.
+TEST (HostedActivation, ReportsOneBeatBeforeTheFirstBlockAndKeepsItAtASteadyTempo)
+{
+    struct Case { double sampleRate; int latency; };
+
+    for (const auto c : { Case { 44100.0, 22050 }, Case { 48000.0, 24000 }, Case { 96000.0, 48000 } })
+    {
+        SCOPED_TRACE (c.sampleRate);
+        HostedPlugin plugin (c.sampleRate);
+        ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+        ASSERT_TRUE (plugin.prepare());
+
+        auto& instance = plugin.getInstance();
+        EXPECT_EQ (instance.getLatencySamples(), c.latency);
+
+        const LatencyChangeCounter counter (instance);
+        plugin.processSilence (8);
+        HostedPlugin::dispatchMessagesUntil ([] { return false; }, 200);
+
+        EXPECT_EQ (counter.changes, 0);
+        EXPECT_EQ (instance.getLatencySamples(), c.latency);
+    }
+}
+
+TEST (HostedActivation, ReactivationReportsABeatAtTheNewRateAndTheLastTempo)
+{
+    HostedPlugin plugin (48000.0);
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+    auto& instance = plugin.getInstance();
+
+    plugin.getPlayHead().bpm = 90.0;
+    ASSERT_TRUE (plugin.prepare());
+    plugin.processSilence (1);
+    ASSERT_TRUE (latencyBecomes (instance, 32000));
+
+    instance.releaseResources();
+    ASSERT_TRUE (plugin.prepareAt (96000.0, 512));
+    EXPECT_EQ (instance.getLatencySamples(), 64000);
+}
+
 TEST_F (HostedPluginTest, ReportsNoLatencyWhileTheHostRecords)
 {
     auto& instance = plugin.getInstance();

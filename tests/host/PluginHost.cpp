@@ -27,14 +27,14 @@ void TestPlayHead::advance (int numSamples, double sampleRate)
 }
 
 //==============================================================================
-HostedPlugin::HostedPlugin (double rate, int samplesPerBlock)
+HostedPlugin::HostedPlugin (double rate, int samplesPerBlock, const juce::File& bundle)
     : sampleRate (rate), blockSize (samplesPerBlock)
 {
-    const auto descriptions = scanBundle();
+    const auto descriptions = scanBundle (bundle);
 
     if (descriptions.isEmpty())
     {
-        loadError = "No plug-in found in " + getBundle().getFullPathName();
+        loadError = "No plug-in found in " + bundle.getFullPathName();
         return;
     }
 
@@ -52,11 +52,11 @@ juce::File HostedPlugin::getBundle()
     return juce::File (KELVARO_BUNDLE_PATH);
 }
 
-juce::OwnedArray<juce::PluginDescription> HostedPlugin::scanBundle()
+juce::OwnedArray<juce::PluginDescription> HostedPlugin::scanBundle (const juce::File& bundle)
 {
     juce::VST3PluginFormat scanner;
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    scanner.findAllTypesForFile (descriptions, getBundle().getFullPathName());
+    scanner.findAllTypesForFile (descriptions, bundle.getFullPathName());
     return descriptions;
 }
 

@@ -33,14 +33,14 @@ private:
 class HostedPlugin
 {
 public:
-    HostedPlugin (double sampleRate = 48000.0, int blockSize = 512);
+    explicit HostedPlugin (double sampleRate = 48000.0, int blockSize = 512, const juce::File& bundle = getBundle());
     ~HostedPlugin();
 
     /** The bundle that the build produced. */
     static juce::File getBundle();
 
-    /** What the VST3 host learns from the bundle when it scans it. */
-    static juce::OwnedArray<juce::PluginDescription> scanBundle();
+    /** What the VST3 host learns from a bundle when it scans it. */
+    static juce::OwnedArray<juce::PluginDescription> scanBundle (const juce::File& bundle = getBundle());
 
     bool isLoaded() const noexcept                       { return instance != nullptr; }
     const juce::String& getLoadError() const noexcept    { return loadError; }

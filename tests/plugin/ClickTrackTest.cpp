@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, ClickTrack, testing::ValuesIn (heardCases),
                           [] (const testing::TestParamInfo<HeardCase>& paramInfo) { return "mode" + std::to_string (paramInfo.param.mode); });
 
 //==============================================================================
-TEST (EffectTransport, WithoutAPositionTheEffectIsSilentAndReportsNoLatency)
+TEST (EffectTransport, WithoutAPositionTheEffectIsSilentAndKeepsTheBeatReportedAtPreparation)
 {
     struct Case { const char* name; bool hasPlayHead; };
 
@@ -158,7 +158,7 @@ TEST (EffectTransport, WithoutAPositionTheEffectIsSilentAndReportsNoLatency)
             ASSERT_EQ (block.getMagnitude (0, blockSize), 0.0f) << "block " << i;
         }
 
-        EXPECT_EQ (host.processor.getLatencySamples(), 0);
+        EXPECT_EQ (host.processor.getLatencySamples(), beat);
     }
 }
 

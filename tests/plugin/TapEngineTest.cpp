@@ -10,7 +10,7 @@
 namespace
 {
 using PositionInfo = juce::AudioPlayHead::PositionInfo;
-using StereoFrame = TapEngine::StereoFrame;
+using StereoFrame = juce::StereoSample;
 
 constexpr int timeOffsetModes = 7;
 constexpr float nowOffset = 0.5f;
@@ -26,9 +26,9 @@ class EngineDriver
 public:
     StereoFrame processAt (const PositionInfo& position, StereoFrame input = {})
     {
-        const auto output = engine.recordAndMix (input);
         latency = engine.followPosition (position, processingRate, controls);
-        return output;
+        engine.process (&input.left, &input.right, 1);
+        return input;
     }
 
     StereoFrame processAt (double ppq, StereoFrame input = {})

@@ -46,8 +46,8 @@ const std::vector<TransportCase>& transports()
     static const std::vector<TransportCase> cases {
         { "valid 120 BPM in 4",              T::position, 120.0, 4, 0.0, false,             beat, beatAndGridStep },
         { "valid 90 BPM in 3",               T::position, 90.0, 3, 0.0, false,              32000, 42666 },
-        { "no play head",                    T::noPlayHead, noTempo, noNumerator, noPpq, false, 0, silent },
-        { "play head without a position",    T::playHeadWithoutPosition, noTempo, noNumerator, noPpq, false, 0, silent },
+        { "no play head",                    T::noPlayHead, noTempo, noNumerator, noPpq, false, beat, silent },
+        { "play head without a position",    T::playHeadWithoutPosition, noTempo, noNumerator, noPpq, false, beat, silent },
         { "position without any field",      T::position, noTempo, noNumerator, noPpq, false, beat, silent },
         { "no tempo",                        T::position, noTempo, 4, 0.0, false,           beat, beatAndGridStep },
         { "tempo 0",                         T::position, 0.0, 4, 0.0, false,               beat, beatAndGridStep },

@@ -32,7 +32,7 @@ namespace HostileCases
         juce::Optional<double> ppqAtStart;
         bool isRecording;
 
-        int latency;
+        int latency;     // without a position, the beat reported at preparation stays
         int clickDelay;  // how late a click comes out, or HostileRuns::silent
     };
 

@@ -142,7 +142,7 @@ TEST (HostileLifecycle, BypassedBlocksComeOutAsLateAsTheReportedLatency)
         { "now", true, DrivenEffect::nowMode, false, beat, beat },
         { "+1 bar", true, DrivenEffect::oneBeatLateMode, false, beat, 2 * beat },
         { "+1 bar while recording", true, DrivenEffect::oneBeatLateMode, true, 0, 2 * beat },
-        { "no transport yet", false, DrivenEffect::nowMode, false, 0, silent },
+        { "no transport yet", false, DrivenEffect::nowMode, false, beat, silent },
     } };
 
     // Bypassed on and off in runs of different lengths, some a single block.

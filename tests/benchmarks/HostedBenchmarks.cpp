@@ -1,0 +1,162 @@
+// The product and a pass-through plug-in built with the same JUCE, each loaded from its VST3
+// bundle through JUCE's VST3 hosting as a DAW loads it, with a plain copy of the same buffers
+// as the memory floor. Run through scripts/benchmark.sh, which turns the figures into ratios.
+
+#include "BenchmarkSession.h"
+#include "ResidentMemory.h"
+#include "host/PluginHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace benchmarksession;
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (64) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+void processHosted (benchmark::State& state, const juce::File& bundle, int blockSize, std::optional<Scenario> scenario)
+{
+    HostedPlugin plugin (sampleRate, blockSize, bundle);
+
+    if (! plugin.isLoaded() || ! plugin.prepare())
+    {
+        state.SkipWithError (plugin.getLoadError().toRawUTF8());
+        return;
+    }
+
+    auto& instance = plugin.getInstance();
+    auto* timeOffset = findParameter (instance, "Time offset");
+    EndlessCrossfade crossfade;
+
+    if (scenario.has_value())
+    {
+        timeOffset->setValue (onTime);
+
+        if (*scenario == Scenario::crossfade)
+            findParameter (instance, "Crossfade")->setValue (longestCrossfade);
+    }
+
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    const auto next = [&]
+    {
+        if (scenario == Scenario::crossfade)
+            if (const auto offset = crossfade.nextOffset (blockSize))
+                timeOffset->setValue (*offset);
+
+        plugin.process (buffer);
+    };
+
+    for (auto done = 0; done < warmUpSamples; done += blockSize)
+    {
+        fillWithNoise (buffer);
+        next();
+    }
+
+    for (auto _ : state)
+    {
+        next();
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+// The memory floor: what moving the block from input to output costs at the least.
+void copyBuffers (benchmark::State& state, int blockSize)
+{
+    juce::AudioBuffer<float> input (numChannels, blockSize), output (numChannels, blockSize);
+    fillWithNoise (input);
+
+    for (auto _ : state)
+    {
+        for (auto channel = 0; channel < numChannels; ++channel)
+            std::memcpy (output.getWritePointer (channel), input.getReadPointer (channel), sizeof (float) * (size_t) blockSize);
+
+        benchmark::DoNotOptimize (output.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+void createInstance (benchmark::State& state, const juce::File& bundle)
+{
+    const auto descriptions = HostedPlugin::scanBundle (bundle);
+    juce::VST3PluginFormat format;
+    juce::String error;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, 512, error));
+}
+
+// Resident memory that one more prepared instance takes, averaged over a few, once the
+// module itself is loaded.
+void residentPerInstance (benchmark::State& state, const juce::File& bundle)
+{
+    constexpr int numInstances = 8;
+    const HostedPlugin moduleLoader (sampleRate, 512, bundle);
+
+    for (auto _ : state)
+    {
+        const auto before = residentBytes();
+        std::vector<std::unique_ptr<HostedPlugin>> plugins;
+
+        for (auto i = 0; i < numInstances; ++i)
+        {
+            plugins.push_back (std::make_unique<HostedPlugin> (sampleRate, 512, bundle));
+            plugins.back()->prepare();
+            plugins.back()->processSilence (1);
+        }
+
+        state.counters["residentBytesPerInstance"] = (double) (residentBytes() - before) / numInstances;
+    }
+}
+
+juce::File passThroughBundle() { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
+
+void registerBenchmarks()
+{
+    const auto product = HostedPlugin::getBundle();
+    const auto passThrough = passThroughBundle();
+
+    for (const auto blockSize : blockSizes)
+    {
+        const auto size = "/" + std::to_string (blockSize);
+
+        benchmark::RegisterBenchmark (("floor.copy" + size).c_str(), copyBuffers, blockSize);
+        benchmark::RegisterBenchmark (("passThrough.vst3" + size).c_str(), processHosted, passThrough, blockSize, std::nullopt);
+
+        for (const auto scenario : { Scenario::steady, Scenario::crossfade })
+            benchmark::RegisterBenchmark ((std::string ("zanther.vst3/") + nameOf (scenario) + size).c_str(),
+                                          processHosted, product, blockSize, scenario);
+    }
+
+    benchmark::RegisterBenchmark ("passThrough.vst3.createInstance", createInstance, passThrough)->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("zanther.vst3.createInstance", createInstance, product)->Unit (benchmark::kMillisecond);
+    // Freed instances leave their pages with the allocator, so each figure is taken once.
+    for (const auto& [name, bundle] : { std::pair { "passThrough.vst3.memory", passThrough }, std::pair { "zanther.vst3.memory", product } })
+        benchmark::RegisterBenchmark (name, residentPerInstance, bundle)->Iterations (1)->Repetitions (1);
+}
+}
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

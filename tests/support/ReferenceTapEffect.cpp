@@ -1,0 +1,114 @@
+#include "ReferenceTapEffect.h"
+
+#include "SaturatingInt32.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr float audibleGain = 0.001f;
+    constexpr float instantStep = 1.0e20f;
+
+    int32_t toNonNegativeInt (double value) noexcept
+    {
+        return juce::jmax (0, juce::toSaturatedInt32 (value));
+    }
+}
+
+ReferenceTapEffect::ReferenceTapEffect()
+    : historyLeft ((size_t) historyLength, true),
+      historyRight ((size_t) historyLength, true)
+{
+}
+
+juce::StereoSample ReferenceTapEffect::ProcessPerSample (StereoSample input)
+{
+    historyWriteIndex = (int32_t) (((uint32_t) historyWriteIndex + 1) & historyMask);
+    historyLeft[historyWriteIndex] = input.left;
+    historyRight[historyWriteIndex] = input.right;
+
+    StereoSample sum { 0.0f, 0.0f };
+
+    for (size_t k = 0; k < taps.size(); ++k)
+    {
+        auto& tap = taps[k];
+        tap.advance();
+
+        if (tapDelays[k] < 0 || ! (tap.current > audibleGain))
+            continue;
+
+        const auto delayed = recorded (tapDelays[k]);
+        const auto amplitude = std::sqrt (tap.current);
+        sum.left += amplitude * delayed.left;
+        sum.right += amplitude * delayed.right;
+    }
+
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
+            setLatencySamples (followPosition (*position));
+
+    return isBypassing ? recorded (getLatencySamples()) : sum;
+}
+
+int ReferenceTapEffect::ProcessRun (float* left, float* right, int numSamples)
+{
+    return AudioProcessorKelvaro::ProcessRun (left, right, numSamples);
+}
+
+void ReferenceTapEffect::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const juce::ScopedValueSetter<bool> bypassing (isBypassing, true);
+    processBlock (buffer, midiMessages);
+}
+
+void ReferenceTapEffect::prepareToPlay (double sampleRate, int)
+{
+    setLatencySamples (toNonNegativeInt ((double) GetProcessingRateFor (sampleRate) / lastBeatsPerSecond));
+}
+
+juce::StereoSample ReferenceTapEffect::recorded (int samplesAgo) const noexcept
+{
+    const auto index = ((uint32_t) historyWriteIndex - (uint32_t) samplesAgo) & historyMask;
+    return { historyLeft[index], historyRight[index] };
+}
+
+int ReferenceTapEffect::followPosition (const juce::AudioPlayHead::PositionInfo& position)
+{
+    const auto musical = MusicalPosition::from (position);
+    lastBeatsPerSecond = musical.beatsPerSecond;
+
+    samplesPerBeat = (double) GetProcessingRate() / musical.beatsPerSecond;
+    samplesPerGridStep = samplesPerBeat / musical.numerator;
+    beatLatency = toNonNegativeInt (samplesPerBeat);
+    crossfadeSeconds = TapEngine::crossfadeSecondsFor (crossfadeParameter->get());
+
+    const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
+    const auto gridPhase = gridPosition - std::floor (gridPosition);
+
+    if (gridPhase < previousGridPhase)
+        switchTaps();
+
+    previousGridPhase = gridPhase;
+
+    return musical.isRecording ? 0 : beatLatency;
+}
+
+void ReferenceTapEffect::switchTaps()
+{
+    const auto processingRate = GetProcessingRate();
+    const auto modeCount = timeOffsetParameter->translation == juce::ValueTranslation::Modes ? timeOffsetParameter->modeCount : 0;
+    const auto selected = TapEngine::selectedTap (timeOffsetParameter->get(), modeCount);
+
+    for (size_t k = 0; k < taps.size(); ++k)
+    {
+        taps[k].target = (int) k == selected ? 1.0f : 0.0f;
+        taps[k].mode = SmoothedGain::linearRamp;
+        taps[k].step = processingRate > 0.0f && crossfadeSeconds > 0.0f
+                           ? std::abs (taps[k].target - taps[k].current) / (crossfadeSeconds * processingRate)
+                           : instantStep;
+    }
+
+    const auto delays = TapEngine::delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep);
+    std::copy (delays.begin(), delays.end(), tapDelays.begin());
+}

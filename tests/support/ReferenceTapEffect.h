@@ -1,0 +1,44 @@
+#pragma once
+
+#include "MusicalPosition.h"
+#include "PluginProcessor.h"
+#include "SmoothedGain.h"
+
+#include <array>
+
+/** The effect worked strictly one sample at a time, as it was first written: every sample
+    records, advances all nine gain ramps, mixes, asks the play head for the position,
+    recomputes the beat length and crossfade time, reports the latency and may switch.
+    The product works a run at a time and must match it bit for bit.
+*/
+class ReferenceTapEffect : public KelvaroAudioProcessor
+{
+public:
+    ReferenceTapEffect();
+
+    StereoSample ProcessPerSample (StereoSample input) override;
+    int ProcessRun (float* left, float* right, int numSamples) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+
+private:
+    static constexpr int historyLength = 1 << 18;
+    static constexpr uint32_t historyMask = historyLength - 1;
+    static constexpr int numTaps = 9;
+
+    StereoSample recorded (int samplesAgo) const noexcept;
+    int followPosition (const juce::AudioPlayHead::PositionInfo& position);
+    void switchTaps();
+
+    juce::HeapBlock<float> historyLeft, historyRight;
+    std::array<int32_t, numTaps> tapDelays { -1, 0, 0, 0, 0, 0, 0, 0, 0 };
+    std::array<SmoothedGain, numTaps> taps;
+    int32_t historyWriteIndex = 0;
+    int32_t beatLatency = 0;
+    float crossfadeSeconds = 0.0f;
+    double samplesPerBeat = 40000.0;
+    double samplesPerGridStep = 10000.0;
+    double previousGridPhase = 0.0;
+    double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
+    bool isBypassing = false;
+};
