@@ -38,6 +38,23 @@ struct SmoothedGain
         }
     }
 
+    /** Whether the gain stands on its target; a linear ramp moves no more once it does. */
+    bool hasArrived() const noexcept    { return ! (current < target) && ! (current > target); }
+
+    /** Moves the gain numSamples samples on, noting the gain of each sample. */
+    void advance (float* gainOfEachSample, int numSamples) noexcept
+    {
+        auto gain = *this;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            gain.advance();
+            gainOfEachSample[i] = gain.current;
+        }
+
+        *this = gain;
+    }
+
     int32_t mode = 0;
     float target = 0.0f;
     float current = 0.0f;

@@ -46,7 +46,15 @@ public:
     template <typename Span>
     void forEachSpan (int delay, int numSamples, Span&& span) const
     {
-        const auto start = startOfRun (delay, numSamples);
+        forEachSpanFrom (startOfRun (delay, numSamples), numSamples, span);
+    }
+
+    /** Calls span (offset, ringIndex, count) for the contiguous pieces of numSamples pairs
+        from the given ring index on.
+    */
+    template <typename Span>
+    static void forEachSpanFrom (int start, int numSamples, Span&& span)
+    {
         const auto first = juce::jmin (numSamples, length - start);
         span (0, start, first);
 

@@ -27,6 +27,17 @@ namespace
         return juce::jmax (0, juce::toSaturatedInt32 (value));
     }
 
+    /** Adds each source sample at its amplitude to the mix where its gain is audible. */
+    void addAudible (float* mix, const float* source, const float* gains, const float* amplitudes, int numSamples) noexcept
+    {
+        // Worked out everywhere and then chosen, so that the loop needs no branch.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto withSource = mix[i] + amplitudes[i] * source[i];
+            mix[i] = gains[i] > audibleGain ? withSource : mix[i];
+        }
+    }
+
     /** Adds gain × source to a mix; the first tap of a mix starts it from +0, as summing
         tap by tap does, so that a lone tap turns -0 into +0 all the same.
     */
@@ -67,7 +78,7 @@ int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position
     samplesPerGridStep = samplesPerBeat / musical.numerator;
     beatLatency = toNonNegativeInt (samplesPerBeat);
 
-    if (controls.crossfade != crossfadeSecondsSource)
+    if (! juce::exactlyEqual (controls.crossfade, crossfadeSecondsSource))
     {
         crossfadeSecondsSource = controls.crossfade;
         crossfadeSeconds = crossfadeSecondsFor (controls.crossfade);
@@ -178,61 +189,88 @@ int TapEngine::longestPiece (Output output, int inputDelay) const noexcept
 //==============================================================================
 int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexcept
 {
+    if (! isRamping())
+        return 0;
+
     const auto isStereo = right != left;
-    const auto* historyLeft = history.getLeft();
-    const auto* historyRight = history.getRight();
 
     // Taps that neither sound nor move leave the mix alone and need no advancing.
     std::array<size_t, numTaps> liveTaps {};
-    std::array<uint32_t, numTaps> firstReads {};
+    std::array<int, numTaps> firstReads {};
     size_t numLive = 0;
-    auto numMoving = 0;
 
     for (size_t k = 0; k < taps.size(); ++k)
     {
-        if (! isLive (k))
-            continue;
-
-        liveTaps[numLive] = k;
-        firstReads[numLive] = (uint32_t) history.startOfRun (tapDelays[k], numSamples);
-        ++numLive;
-        numMoving += taps[k].current != taps[k].target ? 1 : 0;
+        if (isLive (k))
+        {
+            liveTaps[numLive] = k;
+            firstReads[numLive] = history.startOfRun (tapDelays[k], numSamples);
+            ++numLive;
+        }
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (numMoving == 0)
-            return i;
+    // Each stretch advances the live ramps side by side, sample by sample, so that their
+    // chains of additions overlap; then it mixes the taps one after another, in the order
+    // a per-sample mix adds them.
+    std::array<SmoothedGain, numTaps> ramps;
+    std::array<std::array<float, rampStretch>, numTaps> gains;
+    std::array<float, rampStretch> amplitudes;
+    auto done = 0;
 
-        juce::StereoSample sum { 0.0f, 0.0f };
+    do
+    {
+        const auto stretch = juce::jmin (rampStretch, numSamples - done);
+        std::fill (left + done, left + done + stretch, 0.0f);
+
+        if (isStereo)
+            std::fill (right + done, right + done + stretch, 0.0f);
+
+        for (size_t j = 0; j < numLive; ++j)
+            ramps[j] = taps[liveTaps[j]];
+
+        for (int i = 0; i < stretch; ++i)
+        {
+            for (size_t j = 0; j < numLive; ++j)
+            {
+                ramps[j].advance();
+                gains[j][(size_t) i] = ramps[j].current;
+            }
+        }
 
         for (size_t j = 0; j < numLive; ++j)
         {
             const auto k = liveTaps[j];
-            auto& tap = taps[k];
-            const auto wasMoving = tap.current != tap.target;
-            tap.advance();
+            taps[k] = ramps[j];
 
-            if (wasMoving && tap.current == tap.target)
-                --numMoving;
-
-            if (! sounds (k))
+            if (tapDelays[k] < 0)
                 continue;
 
             // The gains ramp in power, so opposite linear ramps keep the summed power constant.
-            const auto amplitude = std::sqrt (tap.current);
-            const auto index = StereoHistory::wrap (firstReads[j] + (uint32_t) i);
-            sum.left += amplitude * historyLeft[index];
-            sum.right += amplitude * historyRight[index];
+            for (int i = 0; i < stretch; ++i)
+                amplitudes[(size_t) i] = std::sqrt (gains[j][(size_t) i]);
+
+            StereoHistory::forEachSpanFrom (StereoHistory::wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
+                                            [&] (int offset, int index, int count)
+            {
+                const auto* gainsOfSpan = gains[j].data() + offset;
+                const auto* amplitudesOfSpan = amplitudes.data() + offset;
+                addAudible (left + done + offset, history.getLeft() + index, gainsOfSpan, amplitudesOfSpan, count);
+
+                if (isStereo)
+                    addAudible (right + done + offset, history.getRight() + index, gainsOfSpan, amplitudesOfSpan, count);
+            });
         }
 
-        left[i] = sum.left;
-
-        if (isStereo)
-            right[i] = sum.right;
+        done += stretch;
     }
+    while (done < numSamples && isRamping());
 
-    return numSamples;
+    return done;
+}
+
+bool TapEngine::isRamping() const noexcept
+{
+    return std::any_of (taps.begin(), taps.end(), [] (const SmoothedGain& tap) { return ! tap.hasArrived(); });
 }
 
 void TapEngine::mixSteady (float* left, float* right, int numSamples) const noexcept
@@ -284,7 +322,7 @@ void TapEngine::advanceGains (int numSamples) noexcept
 {
     // A ramp that has landed stays put, so it needs no further steps.
     for (auto& tap : taps)
-        for (int i = 0; i < numSamples && tap.current != tap.target; ++i)
+        for (int i = 0; i < numSamples && ! tap.hasArrived(); ++i)
             tap.advance();
 }
 
@@ -326,5 +364,5 @@ bool TapEngine::sounds (size_t tap) const noexcept
 
 bool TapEngine::isLive (size_t tap) const noexcept
 {
-    return taps[tap].current != taps[tap].target || taps[tap].current > audibleGain;
+    return ! taps[tap].hasArrived() || taps[tap].current > audibleGain;
 }

@@ -94,6 +94,9 @@ private:
         float processingRate = 0.0f;
     };
 
+    // Samples whose ramps are advanced ahead of being mixed.
+    static constexpr int rampStretch = 64;
+
     enum class Output
     {
         tapMix,
@@ -110,6 +113,7 @@ private:
     void advanceGains (int numSamples) noexcept;
 
     void handOver() noexcept;
+    bool isRamping() const noexcept;
     bool sounds (size_t tap) const noexcept;
     bool isLive (size_t tap) const noexcept;
 

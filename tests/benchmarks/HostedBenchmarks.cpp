@@ -17,6 +17,9 @@ namespace
 {
 using namespace benchmarksession;
 
+// The block size instances are created and prepared with, where the figure is not per block.
+constexpr int preparedBlockSize = 512;
+
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
@@ -98,15 +101,16 @@ void createInstance (benchmark::State& state, const juce::File& bundle)
     juce::String error;
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, 512, error));
+        benchmark::DoNotOptimize (format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, preparedBlockSize, error));
 }
 
-// Resident memory that one more prepared instance takes, averaged over a few, once the
-// module itself is loaded.
+// Resident memory that one more running instance takes, averaged over a few, once the
+// module itself is loaded. Each plays long enough to have written its whole history.
 void residentPerInstance (benchmark::State& state, const juce::File& bundle)
 {
     constexpr int numInstances = 8;
-    const HostedPlugin moduleLoader (sampleRate, 512, bundle);
+    constexpr int blocksToFillTheHistory = (1 << 18) / preparedBlockSize;
+    const HostedPlugin moduleLoader (sampleRate, preparedBlockSize, bundle);
 
     for (auto _ : state)
     {
@@ -115,9 +119,9 @@ void residentPerInstance (benchmark::State& state, const juce::File& bundle)
 
         for (auto i = 0; i < numInstances; ++i)
         {
-            plugins.push_back (std::make_unique<HostedPlugin> (sampleRate, 512, bundle));
+            plugins.push_back (std::make_unique<HostedPlugin> (sampleRate, preparedBlockSize, bundle));
             plugins.back()->prepare();
-            plugins.back()->processSilence (1);
+            plugins.back()->processSilence (blocksToFillTheHistory);
         }
 
         state.counters["residentBytesPerInstance"] = (double) (residentBytes() - before) / numInstances;

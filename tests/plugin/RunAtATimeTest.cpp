@@ -141,7 +141,7 @@ public:
 
             for (auto i = 0; i < input.getNumSamples(); ++i)
             {
-                heardSomething |= got[i] != 0.0f;
+                heardSomething |= ! juce::exactlyEqual (got[i], 0.0f);
 
                 if (std::memcmp (got + i, expected + i, sizeof (float)) != 0)
                 {

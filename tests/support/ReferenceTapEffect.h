@@ -19,6 +19,7 @@ public:
     StereoSample ProcessPerSample (StereoSample input) override;
     int ProcessRun (float* left, float* right, int numSamples) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
 
 private:
