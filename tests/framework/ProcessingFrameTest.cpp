@@ -258,6 +258,43 @@ TEST (ProcessingFrame, RequestRunsPreCalculateBeforeTheNextSampleAndRestartsTheP
     EXPECT_THAT (effect.preCalculateSamples, ElementsAre (1, 1001, 263144, 300001, 562144));
 }
 
+/** An effect that takes whole runs, noting each run's length, and asks for a recalculation
+    from inside the run that it is told to.
+*/
+class RunRecordingEffect : public RecordingEffect
+{
+public:
+    int ProcessRun (float* left, float* right, int numSamples) override
+    {
+        runLengths.push_back (numSamples);
+
+        if (runLengths.size() == requestInRun)
+            RequestPreCalculate();
+
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = ProcessPerSample ({ left[i], right[i] }).left;
+
+        return numSamples;
+    }
+
+    std::vector<int> runLengths;
+    size_t requestInRun = 0;
+};
+
+TEST (ProcessingFrame, RunsEndOnlyWherePreCalculateFallsDue)
+{
+    RunRecordingEffect effect;
+    prepare (effect, 2, 2);
+    effect.requestInRun = 5;
+
+    processSilence (effect, 600000, 100000);
+
+    // PreCalculate runs before samples 1 and 262144; a request made inside the fifth run (the
+    // fourth block) is served before the next run, at sample 400001, and restarts the period.
+    EXPECT_THAT (effect.runLengths, ElementsAre (100000, 100000, 62143, 37857, 100000, 100000, 100000));
+    EXPECT_THAT (effect.preCalculateSamples, ElementsAre (1, 262144, 400001));
+}
+
 TEST (ProcessingFrame, PrepareToPlayRequestsARecalculation)
 {
     RecordingEffect effect;
