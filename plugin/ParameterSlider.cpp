@@ -53,6 +53,16 @@ void ParameterSlider::Assign (juce::AudioParameterFloatKelvaro* parameterToBind,
     setDoubleClickReturnValue (true, parameter->defaultValue, juce::ModifierKeys::ctrlModifier);
 }
 
+void ParameterSlider::startedDragging()
+{
+    ++editsInProgress;
+}
+
+void ParameterSlider::stoppedDragging()
+{
+    --editsInProgress;
+}
+
 void ParameterSlider::setRangeFromParameter()
 {
     const auto gridSteps = parameter->modeCount - 1;

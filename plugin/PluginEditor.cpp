@@ -38,6 +38,12 @@ namespace
     {
         return knob.getBounds().translated (0, -captionRaise).withHeight (captionHeight);
     }
+
+    ParameterSlider* getBoundKnob (juce::Slider* slider)
+    {
+        auto* knob = dynamic_cast<ParameterSlider*> (slider);
+        return knob != nullptr && knob->parameter != nullptr ? knob : nullptr;
+    }
 }
 
 //==============================================================================
@@ -69,6 +75,16 @@ ZantherAudioProcessorEditor::ZantherAudioProcessorEditor (KelvaroAudioProcessor&
 ZantherAudioProcessorEditor::~ZantherAudioProcessorEditor()
 {
     stopTimer();
+
+    // A window closed mid-drag must not leave the host waiting for the end of the gesture.
+    for (auto* knob : getKnobs())
+    {
+        knob->removeListener (this);
+
+        if (knob->parameter != nullptr && knob->getEditsInProgress() > 0)
+            knob->parameter->endChangeGesture();
+    }
+
     setLookAndFeel (nullptr);
 }
 
@@ -104,13 +120,36 @@ void ZantherAudioProcessorEditor::resized()
 //==============================================================================
 void ZantherAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
-    auto* knob = dynamic_cast<ParameterSlider*> (slider);
+    auto* knob = getBoundKnob (slider);
 
-    if (knob == nullptr || knob->parameter == nullptr)
+    if (knob == nullptr)
         return;
 
+    // A change that comes outside any edit, such as a key press, is a gesture of its own.
+    const auto isLoneChange = knob->getEditsInProgress() == 0;
+
+    if (isLoneChange)
+        knob->parameter->beginChangeGesture();
+
     knob->parameter->setValueNotifyingHost ((float) knob->getValue());
+
+    if (isLoneChange)
+        knob->parameter->endChangeGesture();
+
     audioProcessor.RequestPreCalculate();
+}
+
+void ZantherAudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
+{
+    // Only the outermost edit is a gesture: a double-click reset nests inside its press.
+    if (auto* knob = getBoundKnob (slider); knob != nullptr && knob->getEditsInProgress() == 1)
+        knob->parameter->beginChangeGesture();
+}
+
+void ZantherAudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
+{
+    if (auto* knob = getBoundKnob (slider); knob != nullptr && knob->getEditsInProgress() == 0)
+        knob->parameter->endChangeGesture();
 }
 
 void ZantherAudioProcessorEditor::buttonClicked (juce::Button*)

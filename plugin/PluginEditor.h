@@ -10,8 +10,9 @@
 
 /** The effect's window: a title bar, a version line and one knob per parameter.
 
-    Knob changes go to the host at once; a timer copies the parameters back into the
-    knobs, so automation and restored states show up within one tick.
+    Knob changes go to the host at once, each inside a change gesture that lasts from
+    press to release, so hosts can record touch automation; a timer copies the parameters
+    back into the knobs, so automation and restored states show up within one tick.
 */
 class ZantherAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::Slider::Listener,
@@ -25,6 +26,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 

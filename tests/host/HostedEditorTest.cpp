@@ -64,13 +64,10 @@ private:
     std::thread thread;
 };
 
+/** Whether windows can be shown at all: a DISPLAY that names no running X server counts as none. */
 bool hasDisplay()
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-   #else
-    return true;
-   #endif
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
 #if JUCE_LINUX || JUCE_BSD
@@ -101,7 +98,7 @@ struct LenientXErrors {};
 TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
 {
     if (! hasDisplay())
-        GTEST_SKIP() << "needs an X display: run under xvfb-run";
+        GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
 
     const LenientXErrors lenientXErrors;
     constexpr int openings = 3;

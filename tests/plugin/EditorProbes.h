@@ -46,10 +46,19 @@ public:
         release();
     }
 
-private:
-    juce::MouseEvent makeEvent (juce::Point<float> position, juce::ModifierKeys keys, int clicks)
+    /** Turns the wheel with no button held, by the given fraction of a wheel step upwards. */
+    void turnWheelUp (float amount)
     {
-        const auto held = keys.withFlags (juce::ModifierKeys::leftButtonModifier);
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = amount;
+        target.mouseWheelMove (makeEvent (pressPosition, {}, 0, {}), wheel);
+    }
+
+private:
+    juce::MouseEvent makeEvent (juce::Point<float> position, juce::ModifierKeys keys, int clicks,
+                                juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+    {
+        const auto held = keys.withFlags (buttons.getRawFlags());
         juce::ModifierKeys::currentModifiers = held;
         const auto now = juce::Time::getCurrentTime();
 

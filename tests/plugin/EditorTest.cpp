@@ -1,12 +1,15 @@
 #include "PluginEditor.h"
 #include "EditorProbes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace
@@ -40,9 +43,20 @@ public:
 
     std::vector<float> values;
 
+    /** Everything in order, as words: "begin", "value" and "end", each followed by a space. */
+    std::string sequence;
+
 private:
-    void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
-    void parameterGestureChanged (int, bool) override {}
+    void parameterValueChanged (int, float newValue) override
+    {
+        values.push_back (newValue);
+        sequence += "value ";
+    }
+
+    void parameterGestureChanged (int, bool gestureIsStarting) override
+    {
+        sequence += gestureIsStarting ? "begin " : "end ";
+    }
 
     juce::AudioProcessorParameter& parameter;
 };
@@ -286,8 +300,82 @@ TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
     EXPECT_EQ (timeOffsetKnob.getTextFromValue (timeOffsetKnob.getValue()), "+2 beats");
     EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 1.0f);
 
-    EXPECT_TRUE (timeOffsetSent.values.empty());
-    EXPECT_TRUE (crossfadeSent.values.empty());
+    EXPECT_EQ (timeOffsetSent.sequence, "");
+    EXPECT_EQ (crossfadeSent.sequence, "");
     EXPECT_FALSE (processor.takeRecalculationRequest());
 }
+
+//==============================================================================
+/** What a user can do to the "Crossfade" knob of an open editor. */
+struct KnobUser
+{
+    MouseDriver mouse;
+    ParameterSlider& knob;
+    std::unique_ptr<ZantherAudioProcessorEditor>& editor;
+};
+
+struct GestureCase
+{
+    const char* what;
+    std::function<void (KnobUser&)> act;
+    const char* expected;
+};
+
+void PrintTo (const GestureCase& c, std::ostream* os) { *os << c.what; }
+
+class KnobGestures : public EditorWindow,
+                     public testing::WithParamInterface<GestureCase> {};
+
+// Hosts record touch automation from these: every change must lie inside one begin and end.
+TEST_P (KnobGestures, WrapEveryChangeSentToTheHost)
+{
+    setAsHost (crossfade(), 0.8f);
+    openEditor();
+    HostNotifications sent (crossfade());
+    auto& knob = knobFor (processor.crossfadeParameter);
+    KnobUser user { MouseDriver (knob), knob, editor };
+
+    GetParam().act (user);
+
+    EXPECT_THAT (sent.sequence, testing::MatchesRegex (GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (Interactions, KnobGestures, testing::Values (
+    GestureCase { "drag", [] (KnobUser& u)
+                  {
+                      u.mouse.press();
+                      u.mouse.dragUpBy (-40.0f);
+                      u.mouse.dragUpBy (-80.0f);
+                      u.mouse.release();
+                  },
+                  "begin (value )+end " },
+    GestureCase { "press and release without moving", [] (KnobUser& u)
+                  {
+                      u.mouse.press();
+                      u.mouse.release();
+                  },
+                  "(begin end )?" },
+    GestureCase { "Control-click reset", [] (KnobUser& u)
+                  {
+                      u.mouse.press (juce::ModifierKeys::ctrlModifier);
+                      u.mouse.release (juce::ModifierKeys::ctrlModifier);
+                  },
+                  "begin value end " },
+    GestureCase { "double-click reset", [] (KnobUser& u) { u.mouse.doubleClick(); },
+                  "(begin end )?begin value end " },
+    GestureCase { "wheel step", [] (KnobUser& u) { u.mouse.turnWheelUp (0.5f); },
+                  "begin value end " },
+    GestureCase { "arrow key", [] (KnobUser& u) { u.knob.keyPressed (juce::KeyPress (juce::KeyPress::downKey)); },
+                  "begin value end " },
+    GestureCase { "editor closed mid-drag", [] (KnobUser& u)
+                  {
+                      u.mouse.press();
+                      u.mouse.dragUpBy (-40.0f);
+                      u.editor.reset();
+                  },
+                  "begin value end " }),
+    [] (const auto& testCase)
+    {
+        return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzC ").replace (" ", "_").toStdString();
+    });
 } // namespace
