@@ -45,10 +45,7 @@ TEST (PlotTool, WritesAPngOfTheAskedOrDefaultSize)
     for (const auto& c : { Case { {}, 1200, 310 },
                            Case { { "--width", "640", "--height", "360", "--time-signature", "3/4", "--start", "-1" }, 640, 360 } })
     {
-        juce::StringArray arguments;
-
-        for (const auto* option : c.options)
-            arguments.add (option);
+        auto arguments = argumentsOf (c.options);
 
         SCOPED_TRACE (arguments.joinIntoString (" "));
         arguments.addArray ({ (scratch / "plot.png").getFullPathName(),

@@ -10,6 +10,8 @@
  #include <csignal>
  #include <spawn.h>
  #include <sys/wait.h>
+
+extern char** environ;
 #endif
 
 namespace
@@ -108,10 +110,10 @@ TEST_P (RefusedRender, NamesTheProblemAndLeavesTheFolderAlone)
     const RenderFolder folder;
     const auto before = folder.scratch.listFiles();
 
-    juce::StringArray arguments;
+    auto arguments = argumentsOf (c.arguments);
 
-    for (const auto* argument : c.arguments)
-        arguments.add (juce::String (argument).replace ("{folder}", folder.scratch.getFolder().getFullPathName()));
+    for (auto& argument : arguments)
+        argument = argument.replace ("{folder}", folder.scratch.getFolder().getFullPathName());
 
     const auto run = runProgram (Programs::renderer(), arguments);
 

@@ -119,10 +119,7 @@ TEST (RenderSettings, ReachThePlugInAsItDisplaysThem)
 
     for (const auto& c : cases)
     {
-        juce::StringArray arguments;
-
-        for (const auto* option : c.options)
-            arguments.add (option);
+        auto arguments = argumentsOf (c.options);
 
         SCOPED_TRACE (arguments.joinIntoString (" "));
         arguments.addArray ({ (scratch / "in.wav").getFullPathName(), (scratch / "out.wav").getFullPathName() });

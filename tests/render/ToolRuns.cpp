@@ -11,6 +11,16 @@ namespace Programs
     juce::File passThroughBundle()   { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
 }
 
+juce::StringArray argumentsOf (const std::vector<const char*>& arguments)
+{
+    juce::StringArray strings;
+
+    for (const auto* argument : arguments)
+        strings.add (argument);
+
+    return strings;
+}
+
 ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments)
 {
     constexpr int longestRunMs = 120000;

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** What a finished program left: its exit code and everything it printed. */
 struct ProgramRun
 {
@@ -20,6 +22,9 @@ namespace Programs
     juce::File effectBundle();
     juce::File passThroughBundle();
 }
+
+/** The arguments of a table row. */
+juce::StringArray argumentsOf (const std::vector<const char*>& arguments);
 
 /** Runs a program with these arguments to its end (a test fails if it hangs). */
 ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments);

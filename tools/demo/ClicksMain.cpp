@@ -7,8 +7,6 @@
 #include "ToolMain.h"
 #include "TransportOptions.h"
 
-#include <iostream>
-
 namespace
 {
     constexpr auto toolName = "kelvaro-clicks";
@@ -37,20 +35,12 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return runTool (toolName, [&]
+    auto options = TransportOptions::getSpecs();
+    options.push_back ({ "bars", true });
+    options.push_back ({ "rate", true });
+
+    return runTool (toolName, argc, argv, options, getHelp(), [] (const CommandLine& commandLine)
     {
-        auto specs = TransportOptions::getSpecs();
-        specs.push_back ({ "bars", true });
-        specs.push_back ({ "rate", true });
-        specs.push_back ({ "help", false, 'h' });
-        const CommandLine commandLine (argc, argv, specs);
-
-        if (commandLine.has ("help"))
-        {
-            std::cout << getHelp();
-            return ExitCode::success;
-        }
-
         if (commandLine.getOperands().size() != 1)
             throw usageError ("expected one OUTPUT file");
 

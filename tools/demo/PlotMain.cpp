@@ -7,7 +7,7 @@
 #include "ToolMain.h"
 #include "TransportOptions.h"
 
-#include <iostream>
+#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -65,21 +65,13 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return runTool (toolName, [&]
+    auto options = TransportOptions::getSpecs();
+    options.push_back ({ "width", true });
+    options.push_back ({ "height", true });
+    options.push_back ({ "title", true });
+
+    return runTool (toolName, argc, argv, options, getHelp(), [] (const CommandLine& commandLine)
     {
-        auto specs = TransportOptions::getSpecs();
-        specs.push_back ({ "width", true });
-        specs.push_back ({ "height", true });
-        specs.push_back ({ "title", true });
-        specs.push_back ({ "help", false, 'h' });
-        const CommandLine commandLine (argc, argv, specs);
-
-        if (commandLine.has ("help"))
-        {
-            std::cout << getHelp();
-            return ExitCode::success;
-        }
-
         const auto& operands = commandLine.getOperands();
 
         if (operands.size() < 2)
@@ -91,6 +83,8 @@ int main (int argc, char** argv)
         if (! destination.hasFileExtension ("png"))
             throw usageError ("unsupported output format " + quoted (destination.getFileName()) + ": writes PNG files (.png)");
 
+        // Fonts live in JUCE's singletons, which its shutdown releases.
+        const juce::ScopedJuceInitialiser_GUI juce;
         TimelinePlot plot (TransportOptions::read (commandLine), commandLine.getValue ("title").value_or (juce::String()));
 
         for (int i = 1; i < operands.size(); ++i)

@@ -10,6 +10,9 @@ namespace
     void rememberSignal (int signal)
     {
         pendingSignal = signal;
+
+        // A second one ends the program at once, should it hang somewhere.
+        std::signal (signal, SIG_DFL);
     }
 }
 

@@ -22,6 +22,8 @@ namespace
     // Shorter renders finish before a progress bar would tell anything.
     constexpr double shortestRenderWithProgressSeconds = 3.0;
     constexpr int floatingPointBits = 32;
+    // For an input depth that WAV cannot hold (an AIFF's 20 bits, say): enough for any of them.
+    constexpr int fallbackBits = 24;
 
     void checkInput (const RenderSettings& settings, const juce::AudioFormatReader& input)
     {
@@ -47,7 +49,7 @@ namespace
             return floatingPointBits;
 
         const auto depths = WavFileOutput::getPossibleBitDepths();
-        return depths.contains ((int) input.bitsPerSample) ? (int) input.bitsPerSample : 24;
+        return depths.contains ((int) input.bitsPerSample) ? (int) input.bitsPerSample : fallbackBits;
     }
 
     /** Sets the parameters that the command line names, before anything plays. */
@@ -159,24 +161,15 @@ namespace
 
 int main (int argc, char** argv)
 {
-    return runTool (toolName, [&]
+    return runTool (toolName, argc, argv, RenderCommandLine::getOptions(), RenderCommandLine::getHelp(),
+                    [] (const CommandLine& commandLine)
     {
-        const auto parsed = RenderCommandLine::parse (argc, argv);
-
-        switch (parsed.request)
+        if (commandLine.has ("version"))
         {
-            case RenderCommandLine::Request::help:
-                std::cout << RenderCommandLine::getHelp();
-                return ExitCode::success;
-
-            case RenderCommandLine::Request::version:
-                std::cout << toolName << " " << KELVARO_RENDER_VERSION << "\n";
-                return ExitCode::success;
-
-            case RenderCommandLine::Request::render:
-                break;
+            std::cout << toolName << " " << KELVARO_RENDER_VERSION << "\n";
+            return ExitCode::success;
         }
 
-        return render (parsed.settings);
+        return render (RenderCommandLine::read (commandLine));
     });
 }

@@ -1,7 +1,6 @@
 #include "RenderCommandLine.h"
 
 #include "AudioFiles.h"
-#include "CommandLine.h"
 #include "ToolError.h"
 #include "TransportOptions.h"
 
@@ -33,20 +32,6 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
-    std::vector<OptionSpec> getSpecs()
-    {
-        std::vector<OptionSpec> specs {
-            { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
-            { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
-            { "bits", true }, { "quiet", false, 'q' }, { "help", false, 'h' }, { "version", false },
-        };
-
-        for (auto& spec : TransportOptions::getSpecs())
-            specs.push_back (std::move (spec));
-
-        return specs;
-    }
-
     int parseBits (const juce::String& text)
     {
         if (text == "float")
@@ -62,29 +47,28 @@ namespace
 namespace RenderCommandLine
 {
 
-Parsed parse (int argc, const char* const* argv)
+std::vector<OptionSpec> getOptions()
 {
-    const CommandLine commandLine (argc, argv, getSpecs());
-    Parsed parsed;
+    std::vector<OptionSpec> options {
+        { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
+        { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
+        { "bits", true }, { "quiet", false, 'q' }, { "version", false },
+    };
 
-    if (commandLine.has ("help"))
-    {
-        parsed.request = Request::help;
-        return parsed;
-    }
+    for (auto& option : TransportOptions::getSpecs())
+        options.push_back (std::move (option));
 
-    if (commandLine.has ("version"))
-    {
-        parsed.request = Request::version;
-        return parsed;
-    }
+    return options;
+}
 
+RenderSettings read (const CommandLine& commandLine)
+{
     const auto& operands = commandLine.getOperands();
 
     if (operands.size() != 2)
         throw usageError ("expected an INPUT and an OUTPUT file, got " + juce::String (operands.size()) + " file names");
 
-    auto& settings = parsed.settings;
+    RenderSettings settings;
     settings.input = fileFromArgument (operands[0]);
     settings.output = fileFromArgument (operands[1]);
 
@@ -122,7 +106,7 @@ Parsed parse (int argc, const char* const* argv)
         settings.bitsPerSample = parseBits (*bits);
 
     settings.quiet = commandLine.has ("quiet");
-    return parsed;
+    return settings;
 }
 
 juce::String getHelp()

@@ -1,25 +1,16 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "RenderSettings.h"
 
 /** The renderer's command line. */
 namespace RenderCommandLine
 {
-    enum class Request
-    {
-        render,
-        help,
-        version
-    };
+    /** Every option but -h/--help. */
+    std::vector<OptionSpec> getOptions();
 
-    struct Parsed
-    {
-        Request request = Request::render;
-        RenderSettings settings;
-    };
-
-    /** Reads main's arguments; throws a ToolError for a command line it cannot run. */
-    Parsed parse (int argc, const char* const* argv);
+    /** The render that the command line asks for; throws a ToolError if it cannot run. */
+    RenderSettings read (const CommandLine& commandLine);
 
     juce::String getHelp();
 }

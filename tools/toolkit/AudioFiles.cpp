@@ -2,9 +2,7 @@
 
 #include "ToolError.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -56,10 +54,10 @@ std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
     if (! file.existsAsFile())
         throw failure ("no such file: " + quoted (file));
 
-    auto stream = file.createInputStream();
+    auto stream = std::make_unique<juce::FileInputStream> (file);
 
-    if (stream == nullptr)
-        throw failure ("cannot open " + quoted (file) + ": " + juce::String (std::strerror (errno)));
+    if (stream->failedToOpen())
+        throw failure ("cannot open " + quoted (file) + ": " + stream->getStatus().getErrorMessage());
 
     juce::AudioFormatManager formats;
     registerReadableFormats (formats);
@@ -121,6 +119,10 @@ juce::Array<int> WavFileOutput::getPossibleBitDepths()
 
 void WavFileOutput::write (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
+    // JUCE's writer would copy from a null block.
+    if (numSamples == 0)
+        return;
+
     if (! (writer->isFloatingPoint() ? writer->writeFromAudioSampleBuffer (buffer, startSample, numSamples)
                                      : writeIntegers (buffer, startSample, numSamples)))
         throw failure ("cannot write " + quoted (destination) + " (is the disk full?)");

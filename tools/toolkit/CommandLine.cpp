@@ -132,7 +132,7 @@ int parseInteger (const juce::String& text, const juce::String& what)
 {
     const auto value = parseNumber (text, what);
 
-    if (value != std::floor (value) || std::abs (value) > std::numeric_limits<int>::max())
+    if (! juce::exactlyEqual (value, std::floor (value)) || std::abs (value) > std::numeric_limits<int>::max())
         throw usageError ("invalid " + what + " " + quoted (text) + ": expected a whole number");
 
     return (int) value;

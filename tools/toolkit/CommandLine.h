@@ -15,7 +15,8 @@ struct OptionSpec
 
 /** A tool's command line, read the way GNU tools read theirs: "--name value" or
     "--name=value", options in any order and any number of times, and "--" before
-    operands that start with a dash. An unknown option or a missing value is a usage error.
+    operands that start with a dash and a letter. An unknown option or a missing value
+    is a usage error.
 */
 class CommandLine
 {

@@ -4,11 +4,22 @@
 
 #include <iostream>
 
-int runTool (const juce::String& toolName, const std::function<int()>& body)
+int runTool (const juce::String& toolName, int argc, const char* const* argv,
+             std::vector<OptionSpec> options, const juce::String& help,
+             const std::function<int (const CommandLine&)>& body)
 {
     try
     {
-        return body();
+        options.push_back ({ "help", false, 'h' });
+        const CommandLine commandLine (argc, argv, options);
+
+        if (commandLine.has ("help"))
+        {
+            std::cout << help;
+            return ExitCode::success;
+        }
+
+        return body (commandLine);
     }
     catch (const ToolError& error)
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "CommandLine.h"
 
 #include <functional>
 
@@ -12,7 +12,10 @@ namespace ExitCode
     constexpr int usage = 2;
 }
 
-/** Runs a tool's body and turns its errors into a message on the error stream and an
-    exit code: 2 for a command line it cannot run, 1 for any other failure.
+/** Runs a tool: reads its command line with the given options and -h/--help, prints the
+    help if asked for it, and otherwise runs the body. Errors become a message on the error
+    stream and an exit code: 2 for a command line the tool cannot run, 1 for any other failure.
 */
-int runTool (const juce::String& toolName, const std::function<int()>& body);
+int runTool (const juce::String& toolName, int argc, const char* const* argv,
+             std::vector<OptionSpec> options, const juce::String& help,
+             const std::function<int (const CommandLine&)>& body);
