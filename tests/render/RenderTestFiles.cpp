@@ -15,8 +15,11 @@ namespace
     }
 }
 
+// Tests run in parallel processes: a random name keeps two of them out of one folder,
+// where a name that is merely free now could be taken by both.
 ScratchFolder::ScratchFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kelvaro-render-test", {}))
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getChildFile ("kelvaro-render-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())))
 {
     folder.createDirectory();
 }
