@@ -1,0 +1,226 @@
+// The renderer run on click tracks through the built plug-in: each click must come out
+// at the musical offset of the selected mode, after the latency is removed.
+
+#include "RenderTestFiles.h"
+#include "ToolRuns.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace
+{
+
+// Click i has level (i + 1) / 64 on the left and minus half of it on the right, so the
+// output tells which click it plays and that it plays it whole.
+constexpr float levelStep = 1.0f / 64.0f;
+constexpr int numClicks = 6;
+constexpr int numBeats = 8;
+
+struct Click
+{
+    int index;
+    int position;
+
+    bool operator== (const Click& other) const { return index == other.index && position == other.position; }
+};
+
+void PrintTo (const Click& click, std::ostream* os)
+{
+    *os << "click " << click.index << " at " << click.position;
+}
+
+float levelOf (int index) { return (float) (index + 1) * levelStep; }
+
+juce::AudioBuffer<float> makeClicks (int numChannels, int length, const std::vector<int>& positions)
+{
+    juce::AudioBuffer<float> audio (numChannels, length);
+    audio.clear();
+
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        audio.setSample (0, positions[i], levelOf ((int) i));
+
+        if (numChannels > 1)
+            audio.setSample (1, positions[i], -0.5f * levelOf ((int) i));
+    }
+
+    return audio;
+}
+
+std::vector<Click> findClicks (const juce::AudioBuffer<float>& audio)
+{
+    std::vector<Click> clicks;
+
+    for (int t = 0; t < audio.getNumSamples(); ++t)
+    {
+        const auto left = audio.getSample (0, t);
+
+        if (juce::exactlyEqual (left, 0.0f))
+            continue;
+
+        const auto index = (int) std::lround (left / levelStep) - 1;
+        EXPECT_EQ (left, levelOf (index)) << "a partial click at sample " << t;
+
+        if (audio.getNumChannels() > 1)
+        {
+            EXPECT_EQ (audio.getSample (1, t), -0.5f * left) << "sample " << t;
+        }
+
+        clicks.push_back ({ index, t });
+    }
+
+    return clicks;
+}
+
+std::vector<Click> shifted (const std::vector<int>& positions, int offset, int length)
+{
+    std::vector<Click> clicks;
+
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] + offset >= 0 && positions[i] + offset < length)
+            clicks.push_back ({ (int) i, positions[i] + offset });
+
+    return clicks;
+}
+
+/** Renders the clicks as 32-bit float WAV and returns what the renderer wrote. */
+AudioFile renderClicks (const juce::AudioBuffer<float>& input, double sampleRate, const juce::StringArray& options)
+{
+    const ScratchFolder scratch;
+    writeAudioFile (scratch / "in.wav", input, sampleRate, 32);
+
+    auto arguments = options;
+    arguments.addArray ({ "--quiet", (scratch / "in.wav").getFullPathName(), (scratch / "out.wav").getFullPathName() });
+    const auto run = runProgram (Programs::renderer(), arguments);
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    auto output = readAudioFile (scratch / "out.wav");
+    EXPECT_EQ (output.audio.getNumChannels(), input.getNumChannels());
+    EXPECT_EQ (output.audio.getNumSamples(), input.getNumSamples());
+    EXPECT_EQ (output.sampleRate, sampleRate);
+    return output;
+}
+
+//==============================================================================
+struct ModeCase
+{
+    const char* id;
+    double sampleRate;
+    const char* bpm;
+    const char* timeSignature;
+    int numChannels;
+    int blockSize;
+    const char* mode;
+    int samplesPerBeat;   // where the input's clicks sit
+    int heardOffset;      // where the output plays them, relative to the input
+};
+
+// A grid step is a beat over the numerator; "+1 beat" is one grid step late, "+1 bar" one
+// beat. Delays are whole samples, each rounded toward zero: at 44.1 kHz, 120 BPM, 4/4 a
+// grid step of 5512.5 samples puts "-1 beat" 5513 early and "+1 beat" 5512 late.
+const ModeCase modeCases[] {
+    { "Minus1Bar",       48000.0, "120", "4/4", 2, 512, "-1 bar",   24000, -24000 },
+    { "Minus2Beats",     48000.0, "120", "4/4", 2, 512, "-2 beats", 24000, -12000 },
+    { "Minus1Beat",      48000.0, "120", "4/4", 2, 512, "-1 beat",  24000,  -6000 },
+    { "Now",             48000.0, "120", "4/4", 2, 512, "now",      24000,      0 },
+    { "Plus1Beat",       48000.0, "120", "4/4", 2, 512, "+1 beat",  24000,   6000 },
+    { "Plus2Beats",      48000.0, "120", "4/4", 2, 512, "+2 beats", 24000,  12000 },
+    { "Plus1Bar",        48000.0, "120", "4/4", 2, 512, "+1 bar",   24000,  24000 },
+    { "At44k1Minus1Beat", 44100.0, "120", "4/4", 2, 512, "-1 beat",  22050,  -5513 },
+    { "At44k1Plus1Beat",  44100.0, "120", "4/4", 2, 512, "+1 beat",  22050,   5512 },
+    { "In3_4Plus2Beats",  44100.0, "100", "3/4", 2, 512, "+2 beats", 26460,  17640 },
+    { "In3_4Minus1Bar",   44100.0, "100", "3/4", 2, 512, "-1 bar",   26460, -26460 },
+    { "Mono",            48000.0, "120", "4/4", 1, 512, "+1 bar",   24000,  24000 },
+    { "BlockSize1",      48000.0, "120", "4/4", 2, 1,    "+1 beat",  24000,   6000 },
+    { "BlockSize4096",   48000.0, "120", "4/4", 2, 4096, "+1 beat",  24000,   6000 },
+    { "BlockSize4096Minus2Beats", 48000.0, "120", "4/4", 2, 4096, "-2 beats", 24000, -12000 },
+};
+
+class RenderedClicks : public testing::TestWithParam<ModeCase> {};
+
+TEST_P (RenderedClicks, SitAtTheModesMusicalOffsetWithTheInputsLength)
+{
+    const auto& c = GetParam();
+    const auto length = numBeats * c.samplesPerBeat;
+
+    std::vector<int> positions;
+
+    for (int beat = 0; beat < numClicks; ++beat)
+        positions.push_back (beat * c.samplesPerBeat);
+
+    const auto output = renderClicks (makeClicks (c.numChannels, length, positions), c.sampleRate,
+                                      { "--tempo", c.bpm, "--time-signature", c.timeSignature, "--offset", c.mode,
+                                        "--block-size", juce::String (c.blockSize) });
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (shifted (positions, c.heardOffset, length)));
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, RenderedClicks, testing::ValuesIn (modeCases),
+                          [] (const testing::TestParamInfo<ModeCase>& paramInfo) { return std::string (paramInfo.param.id); });
+
+//==============================================================================
+constexpr double sampleRate = 48000.0;
+constexpr int beat = 24000;   // 120 BPM at 48 kHz
+constexpr int gridStep = 6000;
+
+std::vector<int> everyBeat (int count)
+{
+    std::vector<int> positions;
+
+    for (int b = 0; b < count; ++b)
+        positions.push_back (b * beat);
+
+    return positions;
+}
+
+TEST (RenderedLatency, StaysInTheOutputWhenKeptOrNotReported)
+{
+    struct Case { const char* option; const char* why; };
+
+    // "now" plays one beat late until the host removes the beat of latency.
+    for (const auto& c : { Case { "--keep-latency", "kept on request" },
+                           Case { "--recording", "reported as 0 while recording" } })
+    {
+        SCOPED_TRACE (c.why);
+        const auto positions = everyBeat (numClicks);
+        const auto output = renderClicks (makeClicks (2, numBeats * beat, positions), sampleRate,
+                                          { "--offset", "now", c.option });
+
+        EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (shifted (positions, beat, numBeats * beat)));
+    }
+}
+
+TEST (RenderedAutomation, SwitchesTheOffsetAtTheGivenBar)
+{
+    const auto positions = everyBeat (8);
+    const auto output = renderClicks (makeClicks (2, 10 * beat, positions), sampleRate,
+                                      { "--offset", "now", "--offset-at", "2:+1 beat" });
+
+    // Bar 2 starts with click 4. The later tap takes over there and replays the grid step
+    // before it, so click 3 is heard a second time.
+    const std::vector<Click> expected { { 0, 0 }, { 1, beat }, { 2, 2 * beat }, { 3, 3 * beat },
+                                        { 3, 3 * beat + gridStep }, { 4, 4 * beat + gridStep },
+                                        { 5, 5 * beat + gridStep }, { 6, 6 * beat + gridStep },
+                                        { 7, 7 * beat + gridStep } };
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (expected));
+}
+
+TEST (RenderedTempoMap, KeepsTheLatencyOfTheStartAfterATempoChange)
+{
+    // 120 BPM up to quarter note 2, then 60: beats of 48000 samples from sample 48000 on.
+    constexpr int slowBeat = 2 * beat;
+    const std::vector<int> positions { 2 * beat + 2 * slowBeat, 2 * beat + 3 * slowBeat,
+                                       2 * beat + 4 * slowBeat, 2 * beat + 5 * slowBeat };
+    const auto length = 2 * beat + 7 * slowBeat;
+
+    const auto output = renderClicks (makeClicks (2, length, positions), sampleRate,
+                                      { "--offset", "now", "--tempo-at", "2:60" });
+
+    // The effect now reports a beat of 48000 samples, while the 24000 reported at the start
+    // are removed: "now" plays the difference late.
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (shifted (positions, slowBeat - beat, length)));
+}
+
+} // namespace

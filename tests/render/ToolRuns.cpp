@@ -1,0 +1,51 @@
+#include "ToolRuns.h"
+
+#include <gtest/gtest.h>
+
+namespace Programs
+{
+    juce::File renderer()            { return juce::File (KELVARO_RENDER_PROGRAM); }
+    juce::File plot()                { return juce::File (KELVARO_PLOT_PROGRAM); }
+    juce::File clicks()              { return juce::File (KELVARO_CLICKS_PROGRAM); }
+    juce::File effectBundle()        { return juce::File (KELVARO_BUNDLE_PATH); }
+    juce::File passThroughBundle()   { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
+}
+
+juce::StringArray argumentsOf (const std::vector<const char*>& arguments)
+{
+    juce::StringArray strings;
+
+    for (const auto* argument : arguments)
+        strings.add (argument);
+
+    return strings;
+}
+
+ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments)
+{
+    constexpr int longestRunMs = 120000;
+
+    juce::StringArray command { program.getFullPathName() };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    ProgramRun run;
+
+    if (! process.start (command))
+    {
+        ADD_FAILURE() << "cannot start " << program.getFullPathName();
+        return run;
+    }
+
+    run.output = process.readAllProcessOutput();
+
+    if (! process.waitForProcessToFinish (longestRunMs))
+    {
+        process.kill();
+        ADD_FAILURE() << program.getFileName() << " did not finish: " << command.joinIntoString (" ");
+        return run;
+    }
+
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}

@@ -1,0 +1,175 @@
+// kelvaro-render: renders an audio file through the plug-in, hosted as a DAW hosts it.
+// See RenderCommandLine::getHelp() or run it with --help.
+
+#include "AudioFiles.h"
+#include "EffectControls.h"
+#include "HostedEffect.h"
+#include "Interruption.h"
+#include "OfflineRender.h"
+#include "ParameterValues.h"
+#include "ProgressBar.h"
+#include "RenderCommandLine.h"
+#include "ToolError.h"
+#include "ToolMain.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+    constexpr auto toolName = "kelvaro-render";
+    // Shorter renders finish before a progress bar would tell anything.
+    constexpr double shortestRenderWithProgressSeconds = 3.0;
+    constexpr int floatingPointBits = 32;
+    // For an input depth that WAV cannot hold (an AIFF's 20 bits, say): enough for any of them.
+    constexpr int fallbackBits = 24;
+
+    void checkInput (const RenderSettings& settings, const juce::AudioFormatReader& input)
+    {
+        if (input.numChannels < 1 || input.numChannels > 2)
+            throw failure (quoted (settings.input) + " has " + juce::String (input.numChannels)
+                           + " channels; the renderer takes mono or stereo files");
+
+        if (input.sampleRate < AudioFiles::lowestSampleRate || input.sampleRate > AudioFiles::highestSampleRate)
+            throw failure (quoted (settings.input) + " has a sample rate of " + juce::String (input.sampleRate)
+                           + " Hz; the renderer takes " + juce::String (AudioFiles::lowestSampleRate) + " Hz to "
+                           + juce::String (AudioFiles::highestSampleRate) + " Hz");
+
+        if (settings.output == settings.input)
+            throw usageError ("the OUTPUT file would replace the INPUT file " + quoted (settings.input));
+    }
+
+    int chooseBits (const RenderSettings& settings, const juce::AudioFormatReader& input)
+    {
+        if (settings.bitsPerSample)
+            return *settings.bitsPerSample;
+
+        if (input.usesFloatingPointData)
+            return floatingPointBits;
+
+        const auto depths = WavFileOutput::getPossibleBitDepths();
+        return depths.contains ((int) input.bitsPerSample) ? (int) input.bitsPerSample : fallbackBits;
+    }
+
+    /** Sets the parameters that the command line names, before anything plays. */
+    void applySettings (const RenderSettings& settings, juce::AudioProcessor& effect)
+    {
+        using namespace EffectControls;
+
+        for (const auto& setting : settings.parameters)
+        {
+            auto& parameter = ParameterValues::find (effect, setting.name);
+            parameter.setValue (ParameterValues::fromText (parameter, setting.value));
+        }
+
+        if (settings.crossfade)
+            ParameterValues::find (effect, crossfade).setValue (ParameterValues::crossfadeFromTime (*settings.crossfade));
+
+        if (settings.offsetMode)
+        {
+            auto& parameter = ParameterValues::find (effect, timeOffset);
+            parameter.setValue (ParameterValues::fromDisplayText (parameter, *settings.offsetMode));
+        }
+    }
+
+    void scheduleOffsetChanges (const RenderSettings& settings, juce::AudioProcessor& effect, OfflineRender& render)
+    {
+        if (settings.offsetChanges.empty())
+            return;
+
+        auto& parameter = ParameterValues::find (effect, EffectControls::timeOffset);
+
+        for (const auto& change : settings.offsetChanges)
+            render.addParameterChange (parameter, ParameterValues::fromDisplayText (parameter, change.mode), change.ppq);
+    }
+
+    juce::String describeParameters (const juce::AudioProcessor& effect)
+    {
+        juce::StringArray values;
+
+        for (const auto* parameter : effect.getParameters())
+            values.add (parameter->getName (64) + " " + parameter->getCurrentValueAsText());
+
+        return values.joinIntoString (", ");
+    }
+
+    void printSummary (const RenderSettings& settings, const juce::AudioFormatReader& input, int bits,
+                       const juce::String& effectName, const juce::String& parameters, int latency)
+    {
+        const auto& transport = settings.transport;
+
+        std::cout << "Rendered " << settings.output.getFullPathName()
+                  << "\n  from " << settings.input.getFullPathName() << ": "
+                  << juce::String ((double) input.lengthInSamples / input.sampleRate, 2) << " s at "
+                  << input.sampleRate << " Hz, " << (input.numChannels == 1 ? "mono" : "stereo") << ", "
+                  << (bits == floatingPointBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit")
+                  << "\n  through " << effectName << ": " << parameters
+                  << "\n  at " << transport.tempo.getBpmAt (transport.startPpq) << " BPM in "
+                  << transport.timeSignature.numerator << "/" << transport.timeSignature.denominator
+                  << " from quarter note " << transport.startPpq << (settings.recording ? ", recording" : "")
+                  << "\n  latency " << latency << " samples, "
+                  << (settings.keepLatency ? "kept" : "removed") << "\n";
+    }
+
+    int render (const RenderSettings& settings)
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+        Interruption::catchSignals();
+
+        const auto input = AudioFiles::open (settings.input);
+        checkInput (settings, *input);
+
+        const auto bits = chooseBits (settings, *input);
+        WavFileOutput output (settings.output, input->sampleRate, (int) input->numChannels, bits);
+
+        HostedEffect effect (settings.plugin, input->sampleRate, settings.blockSize, (int) input->numChannels);
+        auto& instance = effect.getInstance();
+        applySettings (settings, instance);
+
+        OfflineRender render (effect, *input, settings.transport, settings.recording, settings.blockSize);
+        scheduleOffsetChanges (settings, instance, render);
+        const auto latency = render.prime();
+        const auto parametersAtStart = describeParameters (instance);
+
+        const auto completed = [&]
+        {
+            const auto seconds = (double) input->lengthInSamples / input->sampleRate;
+            ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && seconds > shortestRenderWithProgressSeconds);
+
+            return render.run (output, ! settings.keepLatency, [&] (double fractionDone)
+            {
+                progress.show (fractionDone);
+                return Interruption::getPendingSignal() == 0;
+            });
+        }();
+
+        if (! completed)
+        {
+            std::cerr << toolName << ": interrupted; " << settings.output.getFullPathName() << " is left as it was\n";
+            return 128 + Interruption::getPendingSignal();
+        }
+
+        output.commit();
+
+        if (! settings.quiet)
+            printSummary (settings, *input, bits, instance.getName(), parametersAtStart, latency);
+
+        return ExitCode::success;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    return runTool (toolName, argc, argv, RenderCommandLine::getOptions(), RenderCommandLine::getHelp(),
+                    [] (const CommandLine& commandLine)
+    {
+        if (commandLine.has ("version"))
+        {
+            std::cout << toolName << " " << KELVARO_RENDER_VERSION << "\n";
+            return ExitCode::success;
+        }
+
+        return render (RenderCommandLine::read (commandLine));
+    });
+}

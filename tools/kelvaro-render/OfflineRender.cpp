@@ -1,0 +1,78 @@
+#include "OfflineRender.h"
+
+#include "AudioFiles.h"
+
+#include <algorithm>
+
+OfflineRender::OfflineRender (HostedEffect& effectToRun, juce::AudioFormatReader& inputToRead,
+                              const Transport& transport, bool isRecording, int samplesPerBlock)
+    : effect (effectToRun),
+      input (inputToRead),
+      playHead (transport, inputToRead.sampleRate, isRecording),
+      blockSize (samplesPerBlock),
+      buffer ((int) inputToRead.numChannels, samplesPerBlock)
+{
+}
+
+void OfflineRender::addParameterChange (juce::AudioProcessorParameter& parameter, float value, double ppq)
+{
+    const ParameterChange change { &parameter, value, playHead.getSampleAt (ppq) };
+    const auto later = std::upper_bound (changes.begin(), changes.end(), change.sample,
+                                         [] (juce::int64 sample, const ParameterChange& c) { return sample < c.sample; });
+    changes.insert (later, change);
+}
+
+void OfflineRender::applyChangesBefore (juce::int64 endSample)
+{
+    for (; nextChange < changes.size() && changes[nextChange].sample < endSample; ++nextChange)
+        changes[nextChange].parameter->setValue (changes[nextChange].value);
+}
+
+int OfflineRender::prime()
+{
+    // The values in force at the start, then one block at the stopped start position:
+    // a plug-in that learns its latency from the transport reports it from then on.
+    applyChangesBefore (1);
+    effect.prepare (playHead);
+
+    playHead.setSamplePosition (0);
+    playHead.setPlaying (false);
+    buffer.clear();
+    effect.process (buffer);
+
+    latency = effect.restartAndGetLatency();
+    return latency;
+}
+
+bool OfflineRender::run (WavFileOutput& output, bool removeLatency, const BlockCallback& afterBlock)
+{
+    const auto inputLength = input.lengthInSamples;
+    const auto samplesToDrop = removeLatency ? (juce::int64) latency : 0;
+    const auto renderLength = inputLength + samplesToDrop;
+    const auto numChannels = buffer.getNumChannels();
+
+    playHead.setPlaying (true);
+
+    for (juce::int64 start = 0; start < renderLength;)
+    {
+        const auto numSamples = (int) std::min ((juce::int64) blockSize, renderLength - start);
+
+        // Past its end the reader fills the block with silence, which flushes the tail.
+        input.read (buffer.getArrayOfWritePointers(), numChannels, start, numSamples);
+
+        applyChangesBefore (start + numSamples);
+        playHead.setSamplePosition (start);
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, numSamples);
+        effect.process (block);
+
+        const auto dropped = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, samplesToDrop - start);
+        output.write (block, dropped, numSamples - dropped);
+
+        start += numSamples;
+
+        if (! afterBlock ((double) start / (double) renderLength))
+            return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "HostedEffect.h"
+#include "RenderPlayHead.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <functional>
+#include <vector>
+
+class WavFileOutput;
+
+/** Plays an audio file through a hosted effect as a DAW bounces a track: block after
+    block, with the transport moving on once per block, and with the effect's latency
+    removed the way a DAW's delay compensation removes it.
+*/
+class OfflineRender
+{
+public:
+    OfflineRender (HostedEffect& effect, juce::AudioFormatReader& input,
+                   const Transport& transport, bool isRecording, int blockSize);
+
+    /** Sets a parameter at a song position, as automation does: the change reaches the
+        effect with the block that holds the position. Call before prime().
+    */
+    void addParameterChange (juce::AudioProcessorParameter& parameter, float value, double ppq);
+
+    /** Starts the effect as a DAW does before playback, with the transport stopped at the
+        start position, and returns the latency that it then reports.
+    */
+    int prime();
+
+    /** Called after each block with the fraction done; returning false stops the render. */
+    using BlockCallback = std::function<bool (double fractionDone)>;
+
+    /** Renders the whole input into the output; false if the callback stopped it.
+        With the latency removed, the output is aligned with the input and as long as it,
+        the effect's tail flushed with silence. The latency reported at the start holds for
+        the whole render, as a DAW keeps the compensation it set up at the start of playback.
+    */
+    bool run (WavFileOutput& output, bool removeLatency, const BlockCallback& afterBlock);
+
+private:
+    struct ParameterChange
+    {
+        juce::AudioProcessorParameter* parameter;
+        float value;
+        juce::int64 sample;
+    };
+
+    /** Applies the changes that fall before the given sample of the render. */
+    void applyChangesBefore (juce::int64 endSample);
+
+    HostedEffect& effect;
+    juce::AudioFormatReader& input;
+    RenderPlayHead playHead;
+    const int blockSize;
+    int latency = 0;
+
+    std::vector<ParameterChange> changes;  // in order of time
+    size_t nextChange = 0;
+
+    juce::AudioBuffer<float> buffer;
+};

@@ -1,0 +1,150 @@
+#include "RenderCommandLine.h"
+
+#include "AudioFiles.h"
+#include "ToolError.h"
+#include "TransportOptions.h"
+
+namespace
+{
+    constexpr int defaultBlockSize = 512;
+    constexpr int largestBlockSize = 65536;
+
+    juce::File getUserPluginFolder()
+    {
+       #if JUCE_MAC
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library/Audio/Plug-Ins/VST3");
+       #elif JUCE_WINDOWS
+        return juce::File::getSpecialLocation (juce::File::windowsLocalAppData).getChildFile ("Programs/Common/VST3");
+       #else
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3");
+       #endif
+    }
+
+    // The bundle that the build made beside this program, else the installed one.
+    juce::File getDefaultPlugin()
+    {
+        const juce::File built (KELVARO_BUILT_BUNDLE);
+        return built.exists() ? built : getUserPluginFolder().getChildFile (built.getFileName());
+    }
+
+    juce::File fileFromArgument (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    int parseBits (const juce::String& text)
+    {
+        if (text == "float")
+            return 32;
+
+        if (text == "16" || text == "24" || text == "32")
+            return text.getIntValue();
+
+        throw usageError ("invalid --bits " + quoted (text) + ": choose 16, 24, 32 or float");
+    }
+}
+
+namespace RenderCommandLine
+{
+
+std::vector<OptionSpec> getOptions()
+{
+    std::vector<OptionSpec> options {
+        { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
+        { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
+        { "bits", true }, { "quiet", false, 'q' }, { "version", false },
+    };
+
+    for (auto& option : TransportOptions::getSpecs())
+        options.push_back (std::move (option));
+
+    return options;
+}
+
+RenderSettings read (const CommandLine& commandLine)
+{
+    const auto& operands = commandLine.getOperands();
+
+    if (operands.size() != 2)
+        throw usageError ("expected an INPUT and an OUTPUT file, got " + juce::String (operands.size()) + " file names");
+
+    RenderSettings settings;
+    settings.input = fileFromArgument (operands[0]);
+    settings.output = fileFromArgument (operands[1]);
+
+    const auto plugin = commandLine.getValue ("plugin");
+    settings.plugin = plugin ? fileFromArgument (*plugin) : getDefaultPlugin();
+
+    settings.transport = TransportOptions::read (commandLine);
+    settings.recording = commandLine.has ("recording");
+
+    if (const auto blockSize = commandLine.getValue ("block-size"))
+        settings.blockSize = (int) requireRange (parseInteger (*blockSize, "block size"), 1, largestBlockSize, "block size");
+    else
+        settings.blockSize = defaultBlockSize;
+
+    for (const auto& setting : commandLine.getValues ("set"))
+    {
+        const auto [name, value] = splitPair (setting, '=', "--set", "NAME=VALUE such as \"Crossfade=10 ms\"");
+        settings.parameters.push_back ({ name, value });
+    }
+
+    settings.crossfade = commandLine.getValue ("crossfade");
+    settings.offsetMode = commandLine.getValue ("offset");
+
+    const auto quarterNotesPerBar = settings.transport.timeSignature.getQuarterNotesPerBar();
+
+    for (const auto& change : commandLine.getValues ("offset-at"))
+    {
+        const auto [bar, mode] = splitPair (change, ':', "--offset-at", "BAR:MODE such as \"3:+1 beat\"");
+        settings.offsetChanges.push_back ({ (parseNumber (bar, "bar number") - 1.0) * quarterNotesPerBar, mode });
+    }
+
+    settings.keepLatency = commandLine.has ("keep-latency");
+
+    if (const auto bits = commandLine.getValue ("bits"))
+        settings.bitsPerSample = parseBits (*bits);
+
+    settings.quiet = commandLine.has ("quiet");
+    return settings;
+}
+
+juce::String getHelp()
+{
+    return "Usage: kelvaro-render [options] INPUT OUTPUT\n"
+           "\n"
+           "Renders an audio file through the Kelvaro Zanther VST3 plug-in, hosted as a DAW hosts it:\n"
+           "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
+           "is removed, so that OUTPUT lines up with INPUT and is exactly as long.\n"
+           "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
+           "input's sample rate and channel count, written only once complete.\n"
+           "\n"
+           "Plug-in:\n"
+           "  --plugin PATH           the VST3 bundle (default: the one built beside this program,\n"
+           "                          else " + getUserPluginFolder().getChildFile (juce::File (KELVARO_BUILT_BUNDLE).getFileName()).getFullPathName() + ")\n"
+           "  --offset MODE           Time offset: -1 bar, -2 beats, -1 beat, now, +1 beat, +2 beats or +1 bar\n"
+           "                          (default: the plug-in's, now)\n"
+           "  --offset-at BAR:MODE    switch Time offset to MODE where bar BAR starts; bar 1 starts at\n"
+           "                          quarter note 0 (repeatable)\n"
+           "  --crossfade TIME        Crossfade: a time such as \"10 ms\", \"0.2 s\" or \"150 micros\", or a\n"
+           "                          number of milliseconds; 0.1 ms to 200 ms\n"
+           "  --set NAME=VALUE        any parameter by name, to a text that it shows (\"Bypass=On\") or\n"
+           "                          to a normalised value from 0 to 1 (repeatable)\n"
+           "\n"
+           "Transport:\n"
+           + TransportOptions::getHelp() +
+           "  --recording             the host records: the plug-in then reports no latency\n"
+           "  --block-size N          samples per block, 1 to " + juce::String (largestBlockSize) + " (default " + juce::String (defaultBlockSize) + ")\n"
+           "\n"
+           "Output:\n"
+           "  --keep-latency          keep the plug-in's latency: OUTPUT is the raw output, as long as INPUT\n"
+           "  --bits 16|24|32|float   sample format (default: the input's); 32 bits are floating point\n"
+           "  -q, --quiet             print nothing but errors\n"
+           "  -h, --help              show this help\n"
+           "  --version               show the version\n"
+           "\n"
+           "Example:\n"
+           "  kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav\n";
+}
+
+}

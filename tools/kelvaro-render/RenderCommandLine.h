@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "RenderSettings.h"
+
+/** The renderer's command line. */
+namespace RenderCommandLine
+{
+    /** Every option but -h/--help. */
+    std::vector<OptionSpec> getOptions();
+
+    /** The render that the command line asks for; throws a ToolError if it cannot run. */
+    RenderSettings read (const CommandLine& commandLine);
+
+    juce::String getHelp();
+}

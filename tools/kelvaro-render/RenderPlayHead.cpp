@@ -1,0 +1,39 @@
+#include "RenderPlayHead.h"
+
+#include <cmath>
+
+RenderPlayHead::RenderPlayHead (const Transport& transportToPlay, double rate, bool isRecording)
+    : transport (transportToPlay), sampleRate (rate), recording (isRecording)
+{
+}
+
+double RenderPlayHead::getPpqAt (juce::int64 samplesFromStart) const noexcept
+{
+    return transport.tempo.getPpqAfter (transport.startPpq, (double) samplesFromStart / sampleRate);
+}
+
+juce::int64 RenderPlayHead::getSampleAt (double ppq) const noexcept
+{
+    // Positions meant to fall on a sample must not slip to the next through rounding.
+    constexpr double roundingAllowance = 1.0e-6;
+    const auto samples = transport.tempo.getSecondsBetween (transport.startPpq, ppq) * sampleRate;
+    return (juce::int64) std::ceil (samples - roundingAllowance);
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> RenderPlayHead::getPosition() const
+{
+    const auto ppq = getPpqAt (samplePosition);
+    const auto quarterNotesPerBar = transport.timeSignature.getQuarterNotesPerBar();
+    const auto secondsFromSongStart = transport.tempo.getSecondsBetween (0.0, ppq);
+
+    PositionInfo position;
+    position.setBpm (transport.tempo.getBpmAt (ppq));
+    position.setTimeSignature (TimeSignature { transport.timeSignature.numerator, transport.timeSignature.denominator });
+    position.setPpqPosition (ppq);
+    position.setPpqPositionOfLastBarStart (std::floor (ppq / quarterNotesPerBar) * quarterNotesPerBar);
+    position.setTimeInSeconds (secondsFromSongStart);
+    position.setTimeInSamples ((juce::int64) std::llround (secondsFromSongStart * sampleRate));
+    position.setIsPlaying (playing);
+    position.setIsRecording (recording);
+    return position;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "MusicalTime.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The render's transport as the plug-in sees it: a song that plays from its start
+    position through the tempo map. Like a DAW's, it reports one position per block,
+    the position of the block's first sample.
+*/
+class RenderPlayHead final : public juce::AudioPlayHead
+{
+public:
+    RenderPlayHead (const Transport& transport, double sampleRate, bool isRecording);
+
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    /** Moves the transport to a sample of the render, counted from its start. */
+    void setSamplePosition (juce::int64 samplesFromStart) noexcept  { samplePosition = samplesFromStart; }
+
+    void setPlaying (bool shouldPlay) noexcept                       { playing = shouldPlay; }
+
+    /** The first sample of the render at or after a song position. */
+    juce::int64 getSampleAt (double ppq) const noexcept;
+
+private:
+    double getPpqAt (juce::int64 samplesFromStart) const noexcept;
+
+    const Transport transport;
+    const double sampleRate;
+    const bool recording;
+
+    juce::int64 samplePosition = 0;
+    bool playing = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MusicalTime.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+/** Everything a render is asked to do, as read from the command line. */
+struct RenderSettings
+{
+    struct ParameterSetting
+    {
+        juce::String name;
+        juce::String value;
+    };
+
+    /** "Time offset" switches to a mode at a song position in quarter notes. */
+    struct OffsetChange
+    {
+        double ppq;
+        juce::String mode;
+    };
+
+    juce::File input;
+    juce::File output;
+    juce::File plugin;
+
+    Transport transport;
+    bool recording = false;
+    int blockSize = 512;
+
+    std::vector<ParameterSetting> parameters;
+    std::optional<juce::String> crossfade;
+    std::optional<juce::String> offsetMode;
+    std::vector<OffsetChange> offsetChanges;
+
+    bool keepLatency = false;
+    std::optional<int> bitsPerSample;  // 32 is floating point
+    bool quiet = false;
+};
