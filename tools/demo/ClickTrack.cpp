@@ -48,7 +48,7 @@ juce::AudioBuffer<float> makeClickTrack (const Transport& transport, int numBars
 
     for (int beat = 0; beat < lastBeat; ++beat)
     {
-        const auto startsBar = std::fmod ((double) beat, quarterNotesPerBar) == 0.0;
+        const auto startsBar = juce::exactlyEqual (std::fmod ((double) beat, quarterNotesPerBar), 0.0);
         addClick (track, sampleAt (beat), startsBar ? accentedClick : plainClick, sampleRate);
     }
 

@@ -73,10 +73,12 @@ void HostedEffect::prepare (juce::AudioPlayHead& playHead)
     instance->prepareToPlay (sampleRate, blockSize);
 }
 
-int HostedEffect::restartAndGetLatency()
+int HostedEffect::getAnnouncedLatency()
 {
-    instance->releaseResources();
-    instance->prepareToPlay (sampleRate, blockSize);
+    // A VST3 plug-in announces a new latency through its message thread, and JUCE's host
+    // takes it up through its own; both messages are queued by now.
+    constexpr int messageRoundsMs = 50;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (messageRoundsMs);
     return instance->getLatencySamples();
 }
 

@@ -22,10 +22,10 @@ public:
     /** Attaches the play head and starts processing, offline, at the given largest block. */
     void prepare (juce::AudioPlayHead& playHead);
 
-    /** Stops and starts processing again; the host then asks the plug-in for its
-        present latency, whatever messages from it are still on their way.
+    /** The latency the plug-in reports now, once the messages that announce a change of
+        it have reached the host.
     */
-    int restartAndGetLatency();
+    int getAnnouncedLatency();
 
     void process (juce::AudioBuffer<float>& buffer);
 

@@ -40,7 +40,7 @@ int OfflineRender::prime()
     buffer.clear();
     effect.process (buffer);
 
-    latency = effect.restartAndGetLatency();
+    latency = effect.getAnnouncedLatency();
     return latency;
 }
 
