@@ -7,10 +7,20 @@ namespace
 constexpr float timeOffsetOneBeatLate = 4.0f / 6.0f;
 constexpr float crossfadeQuarter = 0.25f;
 
-/** Moves both parameters as host automation and lets one block carry them to the plug-in. */
 template <typename Hosted>
-void moveBothParameters (Hosted& plugin)
+void prepare (Hosted& plugin)
 {
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+    ASSERT_TRUE (plugin.prepare());
+}
+
+/** Prepares the instance, moves both parameters as host automation and lets one block
+    carry them to the plug-in.
+*/
+template <typename Hosted>
+void prepareWithBothParametersMoved (Hosted& plugin)
+{
+    ASSERT_NO_FATAL_FAILURE (prepare (plugin));
     parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost (timeOffsetOneBeatLate);
     parameterNamed (plugin.getInstance(), "Crossfade")->setValueNotifyingHost (crossfadeQuarter);
     plugin.processSilence (1);
@@ -36,8 +46,10 @@ juce::Range<int> documentLiteralIn (const juce::String& turtle)
 juce::MemoryBlock documentInLv2State (const juce::MemoryBlock& lv2State)
 {
     const auto turtle = lv2State.toString();
+    const auto literal = documentLiteralIn (turtle);
+
     juce::MemoryBlock document;
-    document.fromBase64Encoding (turtle.substring (documentLiteralIn (turtle).getStart(), documentLiteralIn (turtle).getEnd()));
+    document.fromBase64Encoding (turtle.substring (literal.getStart(), literal.getEnd()));
     return document;
 }
 
@@ -85,6 +97,11 @@ std::pair<juce::String, juce::String> valuesIn (const juce::MemoryBlock& documen
 
 const std::pair<juce::String, juce::String> movedValues { "0.6667", "0.2500" };
 
+void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    instance.setStateInformation (state.getData(), (int) state.getSize());
+}
+
 juce::MemoryBlock savedLv2Document (const HostedLv2Plugin& plugin)
 {
     juce::MemoryBlock lv2State;
@@ -96,9 +113,7 @@ juce::MemoryBlock savedLv2Document (const HostedLv2Plugin& plugin)
 TEST (Lv2State, TheSavedStateHoldsTheDocumentUnderThePluginsKey)
 {
     HostedLv2Plugin plugin;
-    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
-    ASSERT_TRUE (plugin.prepare());
-    moveBothParameters (plugin);
+    ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (plugin));
 
     const auto document = savedLv2Document (plugin);
     ASSERT_GT (document.getSize(), 9u);
@@ -108,18 +123,13 @@ TEST (Lv2State, TheSavedStateHoldsTheDocumentUnderThePluginsKey)
 
 TEST (Lv2State, ASavedStateRestoresBothParametersInAnotherInstance)
 {
-    HostedLv2Plugin saved;
-    ASSERT_TRUE (saved.isLoaded()) << saved.getLoadError();
-    ASSERT_TRUE (saved.prepare());
-    moveBothParameters (saved);
+    HostedLv2Plugin saved, restored;
+    ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (saved));
+    ASSERT_NO_FATAL_FAILURE (prepare (restored));
 
     juce::MemoryBlock project;
     saved.getInstance().getStateInformation (project);
-
-    HostedLv2Plugin restored;
-    ASSERT_TRUE (restored.isLoaded()) << restored.getLoadError();
-    ASSERT_TRUE (restored.prepare());
-    restored.getInstance().setStateInformation (project.getData(), (int) project.getSize());
+    restore (restored.getInstance(), project);
 
     EXPECT_EQ (valuesIn (savedLv2Document (restored)), movedValues);
 }
@@ -127,21 +137,16 @@ TEST (Lv2State, ASavedStateRestoresBothParametersInAnotherInstance)
 TEST (Lv2State, ADocumentSavedByTheVst3LoadsInTheLv2)
 {
     HostedPlugin vst3;
-    ASSERT_TRUE (vst3.isLoaded()) << vst3.getLoadError();
-    ASSERT_TRUE (vst3.prepare());
-    moveBothParameters (vst3);
+    HostedLv2Plugin lv2;
+    ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (vst3));
+    ASSERT_NO_FATAL_FAILURE (prepare (lv2));
 
     const auto document = documentInVst3ComponentState (vst3.getComponentState());
     ASSERT_EQ (valuesIn (document), movedValues);
 
-    HostedLv2Plugin lv2;
-    ASSERT_TRUE (lv2.isLoaded()) << lv2.getLoadError();
-    ASSERT_TRUE (lv2.prepare());
-
     juce::MemoryBlock lv2State;
     lv2.getInstance().getStateInformation (lv2State);
-    const auto withVst3Document = lv2StateWithDocument (lv2State, document);
-    lv2.getInstance().setStateInformation (withVst3Document.getData(), (int) withVst3Document.getSize());
+    restore (lv2.getInstance(), lv2StateWithDocument (lv2State, document));
 
     EXPECT_EQ (valuesIn (savedLv2Document (lv2)), movedValues);
 }
@@ -149,15 +154,11 @@ TEST (Lv2State, ADocumentSavedByTheVst3LoadsInTheLv2)
 TEST (Lv2State, ADocumentSavedByTheLv2LoadsInTheVst3)
 {
     HostedLv2Plugin lv2;
-    ASSERT_TRUE (lv2.isLoaded()) << lv2.getLoadError();
-    ASSERT_TRUE (lv2.prepare());
-    moveBothParameters (lv2);
-
-    const auto vst3State = vst3StateWithDocument (savedLv2Document (lv2));
-
     HostedPlugin vst3;
-    ASSERT_TRUE (vst3.isLoaded()) << vst3.getLoadError();
-    vst3.getInstance().setStateInformation (vst3State.getData(), (int) vst3State.getSize());
+    ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (lv2));
+    ASSERT_NO_FATAL_FAILURE (prepare (vst3));
+
+    restore (vst3.getInstance(), vst3StateWithDocument (savedLv2Document (lv2)));
 
     EXPECT_NEAR (parameterNamed (vst3.getInstance(), "Time offset")->getValue(), timeOffsetOneBeatLate, 1.0e-4);
     EXPECT_NEAR (parameterNamed (vst3.getInstance(), "Crossfade")->getValue(), crossfadeQuarter, 1.0e-4);
