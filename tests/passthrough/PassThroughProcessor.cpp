@@ -26,8 +26,9 @@ public:
     double getTailLengthSeconds() const override                 { return 0.0; }
     bool acceptsMidi() const override                            { return false; }
     bool producesMidi() const override                           { return false; }
-    bool hasEditor() const override                              { return false; }
-    juce::AudioProcessorEditor* createEditor() override          { return nullptr; }
+    // An editor, so that the wrapper describes a plug-in UI as it does for the product.
+    bool hasEditor() const override                              { return true; }
+    juce::AudioProcessorEditor* createEditor() override          { return new juce::GenericAudioProcessorEditor (*this); }
     int getNumPrograms() override                                { return 1; }
     int getCurrentProgram() override                             { return 0; }
     void setCurrentProgram (int) override                        {}
