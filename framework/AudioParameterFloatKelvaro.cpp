@@ -218,9 +218,9 @@ AudioParameterFloatKelvaro::AudioParameterFloatKelvaro (const String& parameterI
                            nameIn,
                            NormalisableRange<float> (0.0f, 1.0f),
                            defaultValueIn,
-                           AudioParameterFloatAttributes().withStringFromValueFunction ([this] (float value, int)
+                           AudioParameterFloatAttributes().withStringFromValueFunction ([this] (float normalised, int)
                            {
-                               return String (GetValueAsText (value));
+                               return String (GetValueAsText (normalised));
                            })),
       translation (translationIn),
       defaultValue (defaultValueIn),

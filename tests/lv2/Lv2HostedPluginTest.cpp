@@ -178,7 +178,9 @@ TEST_F (Lv2HostedPluginTest, StaysSilentUntilTheTransportCrossesItsFirstGridStep
         plugin.process (block);
 
         if (i < silentBlocks)
+        {
             ASSERT_EQ (block.getMagnitude (0, blockSize), 0.0f) << "block " << i;
+        }
     }
 
     EXPECT_EQ (block.getSample (0, blockSize - 1), 0.5f);

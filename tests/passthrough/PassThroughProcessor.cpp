@@ -12,6 +12,7 @@ public:
     }
 
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using AudioProcessor::processBlock;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override
     {
