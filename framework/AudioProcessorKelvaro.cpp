@@ -225,8 +225,8 @@ void AudioProcessorKelvaro::processSamples (float* left, float* right, int numSa
 
 void AudioProcessorKelvaro::runPreCalculateIfDue()
 {
-    // The counter holds the samples processed since the last run, so the sample after a
-    // run counts as 1 and unrequested runs come every 2^18 - 1 samples.
+    // The counter holds the samples processed since PreCalculate last ran, so the sample
+    // right after it counts as 1 and unrequested runs come every 2^18 - 1 samples.
     if (preCalculateCounter == samplesBetweenPreCalculates || preCalculatePending.load (std::memory_order_relaxed))
     {
         preCalculateCounter = 0;

@@ -1,6 +1,7 @@
 // The effect in this process, without a host: the tap engine alone, the processor's
 // processBlock as a host's wrapper calls it, the editor and the settings.
 
+#include "BenchmarkMain.h"
 #include "BenchmarkSession.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
@@ -160,10 +161,5 @@ void registerBenchmarks()
 
 int main (int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    registerBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv, registerBenchmarks);
 }

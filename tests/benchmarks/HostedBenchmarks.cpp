@@ -2,6 +2,7 @@
 // bundle through JUCE's VST3 hosting as a DAW loads it, with a plain copy of the same buffers
 // as the memory floor. Run through scripts/benchmark.sh, which turns the figures into ratios.
 
+#include "BenchmarkMain.h"
 #include "BenchmarkSession.h"
 #include "ResidentMemory.h"
 #include "host/PluginHost.h"
@@ -20,15 +21,6 @@ using namespace benchmarksession;
 // The block size instances are created and prepared with, where the figure is not per block.
 constexpr int preparedBlockSize = 512;
 
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (64) == name)
-            return parameter;
-
-    return nullptr;
-}
-
 void processHosted (benchmark::State& state, const juce::File& bundle, int blockSize, std::optional<Scenario> scenario)
 {
     HostedPlugin plugin (sampleRate, blockSize, bundle);
@@ -40,7 +32,7 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
     }
 
     auto& instance = plugin.getInstance();
-    auto* timeOffset = findParameter (instance, "Time offset");
+    auto* timeOffset = parameterNamed (instance, "Time offset");
     EndlessCrossfade crossfade;
 
     if (scenario.has_value())
@@ -48,7 +40,7 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
         timeOffset->setValue (onTime);
 
         if (*scenario == Scenario::crossfade)
-            findParameter (instance, "Crossfade")->setValue (longestCrossfade);
+            parameterNamed (instance, "Crossfade")->setValue (longestCrossfade);
     }
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
@@ -157,10 +149,5 @@ void registerBenchmarks()
 
 int main (int argc, char** argv)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    registerBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv, registerBenchmarks);
 }

@@ -2,6 +2,18 @@
 
 #include <cmath>
 
+namespace
+{
+    // Bundles are told apart by their extension, as hosts' scanners do.
+    std::unique_ptr<juce::AudioPluginFormat> formatOf (const juce::File& bundle)
+    {
+        if (bundle.hasFileExtension ("lv2"))
+            return std::make_unique<juce::LV2PluginFormat>();
+
+        return std::make_unique<juce::VST3PluginFormat>();
+    }
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
 {
     const auto quarterNotesPerBar = numerator * 4.0 / denominator;
@@ -26,11 +38,22 @@ void TestPlayHead::advance (int numSamples, double sampleRate)
     ppqPosition += numSamples / sampleRate * bpm / 60.0;
 }
 
+juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+
+    return nullptr;
+}
+
 //==============================================================================
 HostedPlugin::HostedPlugin (double rate, int samplesPerBlock, const juce::File& bundle)
-    : sampleRate (rate), blockSize (samplesPerBlock)
+    : sampleRate (rate), blockSize (samplesPerBlock), format (formatOf (bundle))
 {
-    const auto descriptions = scanBundle (bundle);
+    // JUCE's LV2 host creates only what the same format object has scanned.
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    format->findAllTypesForFile (descriptions, bundle.getFullPathName());
 
     if (descriptions.isEmpty())
     {
@@ -38,7 +61,7 @@ HostedPlugin::HostedPlugin (double rate, int samplesPerBlock, const juce::File& 
         return;
     }
 
-    instance = format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, blockSize, loadError);
+    instance = format->createInstanceFromDescription (*descriptions.getFirst(), sampleRate, blockSize, loadError);
 }
 
 HostedPlugin::~HostedPlugin()
@@ -54,9 +77,8 @@ juce::File HostedPlugin::getBundle()
 
 juce::OwnedArray<juce::PluginDescription> HostedPlugin::scanBundle (const juce::File& bundle)
 {
-    juce::VST3PluginFormat scanner;
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    scanner.findAllTypesForFile (descriptions, bundle.getFullPathName());
+    formatOf (bundle)->findAllTypesForFile (descriptions, bundle.getFullPathName());
     return descriptions;
 }
 

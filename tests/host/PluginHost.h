@@ -25,10 +25,14 @@ private:
     juce::int64 timeInSamples = 0;
 };
 
+/** The instance's parameter of that name, or null. */
+juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name);
+
 //==============================================================================
-/** One instance of the built VST3 bundle, loaded and driven as a DAW does:
-    through JUCE's VST3 host, with its own play head and its own message loop.
-    Everything here runs on the test's message thread.
+/** One instance of a built bundle (the product's VST3 unless told otherwise), loaded and
+    driven as a DAW does: through JUCE's host for the bundle's format (VST3, or LV2 for a
+    ".lv2" bundle), with its own play head and its own message loop. Everything here runs
+    on the test's message thread.
 */
 class HostedPlugin
 {
@@ -39,7 +43,7 @@ public:
     /** The bundle that the build produced. */
     static juce::File getBundle();
 
-    /** What the VST3 host learns from a bundle when it scans it. */
+    /** What the host learns from a bundle when it scans it. */
     static juce::OwnedArray<juce::PluginDescription> scanBundle (const juce::File& bundle = getBundle());
 
     bool isLoaded() const noexcept                       { return instance != nullptr; }
@@ -65,7 +69,7 @@ public:
     /** Processes blocks of silence. */
     void processSilence (int numBlocks);
 
-    /** The bytes the plug-in's component hands the host to keep with a project. */
+    /** The bytes a VST3 plug-in's component hands the host to keep with a project. */
     juce::MemoryBlock getComponentState() const;
 
     /** Runs the message loop, which also carries the plug-in's messages to the host,
@@ -82,7 +86,7 @@ private:
     const int blockSize;
 
     TestPlayHead playHead;
-    juce::VST3PluginFormat format;
+    std::unique_ptr<juce::AudioPluginFormat> format;
     juce::String loadError;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 
