@@ -41,19 +41,10 @@ struct SmoothedGain
     /** Whether the gain stands on its target; a linear ramp moves no more once it does. */
     bool hasArrived() const noexcept    { return ! (current < target) && ! (current > target); }
 
-    /** Moves the gain numSamples samples on, noting the gain of each sample. */
-    void advance (float* gainOfEachSample, int numSamples) noexcept
-    {
-        auto gain = *this;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            gain.advance();
-            gainOfEachSample[i] = gain.current;
-        }
-
-        *this = gain;
-    }
+    /** Moves the gain numSamples samples on, noting the gain of each sample; every value
+        is the one that numSamples calls of advance() would give.
+    */
+    void advance (float* gainOfEachSample, int numSamples) noexcept;
 
     int32_t mode = 0;
     float target = 0.0f;
@@ -61,4 +52,10 @@ struct SmoothedGain
     float step = 0.00003f;
     float glideStiffness = 0.0f;
     float glideDamping = 0.0f;
+
+private:
+    /** Writes up to maxSamples further gains of a linear ramp that went from previous to
+        current, for as long as they can be worked out without stepping; returns how many.
+    */
+    int continueLinearRamp (float previous, float* gainOfEachSample, int maxSamples) noexcept;
 };

@@ -209,11 +209,8 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
         }
     }
 
-    // Each stretch advances the live ramps side by side, sample by sample, so that their
-    // chains of additions overlap; then it mixes the taps one after another, in the order
-    // a per-sample mix adds them.
-    std::array<SmoothedGain, numTaps> ramps;
-    std::array<std::array<float, rampStretch>, numTaps> gains;
+    // Each stretch mixes the taps one after another, in the order a per-sample mix adds them.
+    std::array<float, rampStretch> gains;
     std::array<float, rampStretch> amplitudes;
     auto done = 0;
 
@@ -226,33 +223,21 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
             std::fill (right + done, right + done + stretch, 0.0f);
 
         for (size_t j = 0; j < numLive; ++j)
-            ramps[j] = taps[liveTaps[j]];
-
-        for (int i = 0; i < stretch; ++i)
-        {
-            for (size_t j = 0; j < numLive; ++j)
-            {
-                ramps[j].advance();
-                gains[j][(size_t) i] = ramps[j].current;
-            }
-        }
-
-        for (size_t j = 0; j < numLive; ++j)
         {
             const auto k = liveTaps[j];
-            taps[k] = ramps[j];
+            taps[k].advance (gains.data(), stretch);
 
             if (tapDelays[k] < 0)
                 continue;
 
             // The gains ramp in power, so opposite linear ramps keep the summed power constant.
             for (int i = 0; i < stretch; ++i)
-                amplitudes[(size_t) i] = std::sqrt (gains[j][(size_t) i]);
+                amplitudes[(size_t) i] = std::sqrt (gains[(size_t) i]);
 
             StereoHistory::forEachSpanFrom (StereoHistory::wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
                                             [&] (int offset, int index, int count)
             {
-                const auto* gainsOfSpan = gains[j].data() + offset;
+                const auto* gainsOfSpan = gains.data() + offset;
                 const auto* amplitudesOfSpan = amplitudes.data() + offset;
                 addAudible (left + done + offset, history.getLeft() + index, gainsOfSpan, amplitudesOfSpan, count);
 

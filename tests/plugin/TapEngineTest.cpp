@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -653,6 +656,70 @@ TEST (SmoothedGainRamp, LinearRampLandsExactlyOnItsTarget)
         {
             gain.advance();
             EXPECT_FLOAT_EQ (gain.current, expected) << c.current << " to " << c.target;
+        }
+    }
+}
+
+TEST (SmoothedGainRamp, AdvancingABlockGivesTheGainsOfStepByStep)
+{
+    struct Case { float current; float target; float step; };
+
+    // The spacing of floats in [0.25, 0.5); odd multiples of half of it tie there.
+    constexpr auto spacing = std::numeric_limits<float>::epsilon() / 4.0f;
+
+    std::vector<Case> cases {
+        { 0.0f, 1.0f, 1.0f / 9600.0f },                    // out of silence, across every binade
+        { 1.0f, 0.0f, 1.0f / 9600.0f },                    // down into silence
+        { 0.3f, 0.7f, 0.4f / 70001.0f },
+        { 0.25f, 0.49f, 1.5f * spacing },                  // ties, rising
+        { 0.26f, 0.0f, 2.5f * spacing },                   // ties, falling
+        { 0.3f, 0.4f, 0.4f * spacing },                    // too small to move
+        { 0.999859f, 1.0f, 1.5e-8f },                      // caught just short, stays there
+        { 0.5f - spacing, 1.0f, spacing / 2.0f },          // ties across a power of two
+        { 0.25f + 10.0f * spacing, 0.0f, 1.3f * spacing }, // below 0.25 the step rounds finer
+        { 0.7f, 0.2f, 1.0e20f },                           // lands at once
+        { 1.0e-40f, 1.0f, 1.0e-41f },                      // subnormal
+        { 0.6f, 0.6f, 0.001f },                            // already there
+    };
+
+    std::mt19937 random (20261213);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    std::uniform_real_distribution<float> fadeLength (1.0f, 2.0e5f);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto current = unit (random);
+        const auto target = i % 3 == 0 ? unit (random) : (float) (i % 3 - 1);
+        cases.push_back ({ current, target, std::abs (target - current) / fadeLength (random) });
+    }
+
+    constexpr int numSamples = 20000;
+
+    for (const auto& c : cases)
+    {
+        for (const auto blockSize : { 1, 7, 64, 4096 })
+        {
+            SmoothedGain stepped;
+            stepped.mode = SmoothedGain::linearRamp;
+            stepped.current = c.current;
+            stepped.target = c.target;
+            stepped.step = c.step;
+            auto blocked = stepped;
+
+            std::vector<float> gains ((size_t) numSamples);
+
+            for (auto done = 0; done < numSamples; done += blockSize)
+                blocked.advance (gains.data() + done, std::min (blockSize, numSamples - done));
+
+            for (size_t i = 0; i < gains.size(); ++i)
+            {
+                stepped.advance();
+                ASSERT_EQ (std::memcmp (&gains[i], &stepped.current, sizeof (float)), 0)
+                    << c.current << " to " << c.target << " by " << c.step << ", blocks of " << blockSize
+                    << ", sample " << i << ": " << gains[i] << ", expected " << stepped.current;
+            }
+
+            ASSERT_EQ (std::memcmp (&blocked, &stepped, sizeof (SmoothedGain)), 0);
         }
     }
 }
