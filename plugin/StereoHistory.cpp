@@ -20,12 +20,6 @@ void StereoHistory::record (const float* inputLeft, const float* inputRight, int
     });
 }
 
-juce::StereoSample StereoHistory::recorded (int samplesAgo) const noexcept
-{
-    const auto index = startOfRun (samplesAgo, 1);
-    return { left[index], right[index] };
-}
-
 int StereoHistory::longestRunReadableAt (int delay) noexcept
 {
     const auto delayInRing = wrap ((uint32_t) delay);

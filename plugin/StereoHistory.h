@@ -1,7 +1,5 @@
 #pragma once
 
-#include "StereoSample.h"
-
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -18,11 +16,6 @@ public:
 
     /** Appends a run of pairs. In mono (left == right) both rings keep the one channel. */
     void record (const float* left, const float* right, int numSamples) noexcept;
-
-    /** The pair recorded the given number of samples ago (0: the newest). Delays beyond the
-        history wrap around it.
-    */
-    juce::StereoSample recorded (int samplesAgo) const noexcept;
 
     /** Ring index of the first of the last numSamples pairs, as heard `delay` samples late;
         the later pairs of the run follow it round the ring.

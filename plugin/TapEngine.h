@@ -65,9 +65,6 @@ public:
     */
     int beatLatencyAt (float processingRate) const noexcept;
 
-    /** The input pair recorded the given number of samples ago (0: the newest). */
-    juce::StereoSample recorded (int samplesAgo) const noexcept   { return history.recorded (samplesAgo); }
-
     /** The tap that a time-offset value selects among modeCount modes. */
     static int selectedTap (float timeOffset, int modeCount) noexcept;
 

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
 constexpr int blockSize = HostileRuns::blockSize;
 constexpr int beat = HostileRuns::beat;   // at 48 kHz and 120 BPM
 constexpr int gridStep = beat / 4;        // in 4/4
@@ -38,9 +37,7 @@ protected:
 //==============================================================================
 TEST (Lv2HostedPluginScan, FindsOneEffectAtTheProductsUri)
 {
-    juce::LV2PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-    format.findAllTypesForFile (descriptions, HostedLv2Plugin::getBundle().getFullPathName());
+    const auto descriptions = HostedPlugin::scanBundle (HostedLv2Plugin::getBundle());
     ASSERT_EQ (descriptions.size(), 1);
 
     const auto& description = *descriptions.getFirst();

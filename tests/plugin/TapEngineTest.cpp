@@ -1,3 +1,4 @@
+#include "StereoSample.h"
 #include "TapEngine.h"
 #include "support/ManualPlayHead.h"
 

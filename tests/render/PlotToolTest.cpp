@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -45,7 +47,7 @@ TEST (PlotTool, WritesAPngOfTheAskedOrDefaultSize)
     for (const auto& c : { Case { {}, 1200, 310 },
                            Case { { "--width", "640", "--height", "360", "--time-signature", "3/4", "--start", "-1" }, 640, 360 } })
     {
-        auto arguments = argumentsOf (c.options);
+        juce::StringArray arguments (c.options.data(), (int) c.options.size());
 
         SCOPED_TRACE (arguments.joinIntoString (" "));
         arguments.addArray ({ (scratch / "plot.png").getFullPathName(),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #if JUCE_LINUX || JUCE_MAC
  #include <csignal>
  #include <spawn.h>
@@ -110,7 +112,7 @@ TEST_P (RefusedRender, NamesTheProblemAndLeavesTheFolderAlone)
     const RenderFolder folder;
     const auto before = folder.scratch.listFiles();
 
-    auto arguments = argumentsOf (c.arguments);
+    juce::StringArray arguments (c.arguments.data(), (int) c.arguments.size());
 
     for (auto& argument : arguments)
         argument = argument.replace ("{folder}", folder.scratch.getFolder().getFullPathName());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -119,7 +120,7 @@ TEST (RenderSettings, ReachThePlugInAsItDisplaysThem)
 
     for (const auto& c : cases)
     {
-        auto arguments = argumentsOf (c.options);
+        juce::StringArray arguments (c.options.data(), (int) c.options.size());
 
         SCOPED_TRACE (arguments.joinIntoString (" "));
         arguments.addArray ({ (scratch / "in.wav").getFullPathName(), (scratch / "out.wav").getFullPathName() });

@@ -7,18 +7,7 @@ namespace Programs
     juce::File renderer()            { return juce::File (KELVARO_RENDER_PROGRAM); }
     juce::File plot()                { return juce::File (KELVARO_PLOT_PROGRAM); }
     juce::File clicks()              { return juce::File (KELVARO_CLICKS_PROGRAM); }
-    juce::File effectBundle()        { return juce::File (KELVARO_BUNDLE_PATH); }
     juce::File passThroughBundle()   { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
-}
-
-juce::StringArray argumentsOf (const std::vector<const char*>& arguments)
-{
-    juce::StringArray strings;
-
-    for (const auto* argument : arguments)
-        strings.add (argument);
-
-    return strings;
 }
 
 ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments)

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
-
 /** What a finished program left: its exit code and everything it printed. */
 struct ProgramRun
 {
@@ -18,13 +16,11 @@ namespace Programs
     juce::File plot();
     juce::File clicks();
 
-    /** The built plug-in, and the reference plug-in that copies its input unchanged. */
-    juce::File effectBundle();
+    /** The reference plug-in that copies its input unchanged. */
     juce::File passThroughBundle();
 }
 
-/** The arguments of a table row. */
-juce::StringArray argumentsOf (const std::vector<const char*>& arguments);
-
-/** Runs a program with these arguments to its end (a test fails if it hangs). */
+/** Runs a program with these arguments to its end; it waits until the program closes its
+    output, so one that hangs is stopped by ctest's timeout.
+*/
 ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments);

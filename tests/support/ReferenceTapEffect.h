@@ -23,9 +23,10 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
 
 private:
-    static constexpr int historyLength = 1 << 18;
+    // The same ring and taps as the product's, so that delays wrap alike.
+    static constexpr int historyLength = TapEngine::historyLength;
     static constexpr uint32_t historyMask = historyLength - 1;
-    static constexpr int numTaps = 9;
+    static constexpr int numTaps = TapEngine::numTaps;
 
     StereoSample recorded (int samplesAgo) const noexcept;
     int followPosition (const juce::AudioPlayHead::PositionInfo& position);

@@ -98,12 +98,15 @@ juce::Image TimelinePlot::draw (int width, int height) const
     g.drawText (title, titleRow.withTrimmedLeft (12.0f), juce::Justification::centredLeft);
 
     const auto rowHeight = bounds.getHeight() / (float) juce::jmax ((size_t) 1, tracks.size());
+    const auto rowAt = [&] (size_t i)
+    {
+        return bounds.withY (bounds.getY() + (float) i * rowHeight).withHeight (rowHeight).reduced (0.0f, rowGap / 2.0f);
+    };
 
     for (size_t i = 0; i < tracks.size(); ++i)
     {
-        const auto row = bounds.withY (bounds.getY() + (float) i * rowHeight).withHeight (rowHeight).reduced (0.0f, rowGap / 2.0f);
         g.setColour (rowBackground);
-        g.fillRect (row);
+        g.fillRect (rowAt (i));
     }
 
     if (area.seconds > 0.0)
@@ -111,7 +114,7 @@ juce::Image TimelinePlot::draw (int width, int height) const
 
     for (size_t i = 0; i < tracks.size(); ++i)
     {
-        const auto row = bounds.withY (bounds.getY() + (float) i * rowHeight).withHeight (rowHeight).reduced (0.0f, rowGap / 2.0f);
+        const auto row = rowAt (i);
         drawTrack (g, area, tracks[i], row, i == 0);
 
         g.setColour (text);

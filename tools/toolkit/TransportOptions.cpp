@@ -14,6 +14,20 @@ namespace
     {
         return requireRange (parseNumber (text, "tempo"), lowestBpm, highestBpm, "tempo");
     }
+
+    TimeSignature parseTimeSignature (const juce::String& text)
+    {
+        const auto [numeratorText, denominatorText] = splitPair (text, '/', "time signature", "N/D such as 3/4");
+        const auto numerator = parseInteger (numeratorText, "time-signature numerator");
+        const auto denominator = parseInteger (denominatorText, "time-signature denominator");
+
+        requireRange (numerator, 1, largestNumerator, "time-signature numerator");
+
+        if (! juce::isPowerOfTwo (denominator) || denominator > largestDenominator)
+            throw usageError ("invalid time signature " + quoted (text) + ": the denominator must be 1, 2, 4, 8, 16, 32 or 64");
+
+        return { numerator, denominator };
+    }
 }
 
 namespace TransportOptions
@@ -30,20 +44,6 @@ juce::String getHelp()
            "  --tempo-at Q:BPM        change to this tempo at Q quarter notes (repeatable)\n"
            "  --time-signature N/D    time signature (default 4/4)\n"
            "  --start Q               song position of the file's first sample, in quarter notes (default 0)\n";
-}
-
-TimeSignature parseTimeSignature (const juce::String& text)
-{
-    const auto [numeratorText, denominatorText] = splitPair (text, '/', "time signature", "N/D such as 3/4");
-    const auto numerator = parseInteger (numeratorText, "time-signature numerator");
-    const auto denominator = parseInteger (denominatorText, "time-signature denominator");
-
-    requireRange (numerator, 1, largestNumerator, "time-signature numerator");
-
-    if (! juce::isPowerOfTwo (denominator) || denominator > largestDenominator)
-        throw usageError ("invalid time signature " + quoted (text) + ": the denominator must be 1, 2, 4, 8, 16, 32 or 64");
-
-    return { numerator, denominator };
 }
 
 Transport read (const CommandLine& commandLine)

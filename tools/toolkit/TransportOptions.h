@@ -15,6 +15,4 @@ namespace TransportOptions
 
     /** The transport that the options describe; defaults 120 BPM, 4/4, start 0. */
     Transport read (const CommandLine& commandLine);
-
-    TimeSignature parseTimeSignature (const juce::String& text);
 }
