@@ -104,7 +104,7 @@ namespace
                   << juce::String ((double) input.lengthInSamples / input.sampleRate, 2) << " s at "
                   << input.sampleRate << " Hz, " << (input.numChannels == 1 ? "mono" : "stereo") << ", "
                   << (bits == floatingPointBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit")
-                  << "\n  through " << effectName << ": " << parameters
+                  << "\n  through " << effectName << " (" << settings.plugin.getFullPathName() << "): " << parameters
                   << "\n  at " << transport.tempo.getBpmAt (transport.startPpq) << " BPM in "
                   << transport.timeSignature.numerator << "/" << transport.timeSignature.denominator
                   << " from quarter note " << transport.startPpq << (settings.recording ? ", recording" : "")

@@ -1,6 +1,7 @@
 #include "RenderCommandLine.h"
 
 #include "AudioFiles.h"
+#include "PluginLocations.h"
 #include "ToolError.h"
 #include "TransportOptions.h"
 
@@ -9,27 +10,19 @@ namespace
     constexpr int defaultBlockSize = 512;
     constexpr int largestBlockSize = 65536;
 
-    juce::File getUserPluginFolder()
-    {
-       #if JUCE_MAC
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library/Audio/Plug-Ins/VST3");
-       #elif JUCE_WINDOWS
-        return juce::File::getSpecialLocation (juce::File::windowsLocalAppData).getChildFile ("Programs/Common/VST3");
-       #else
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3");
-       #endif
-    }
-
-    // The bundle that the build made beside this program, else the installed one.
-    juce::File getDefaultPlugin()
-    {
-        const juce::File built (KELVARO_BUILT_BUNDLE);
-        return built.exists() ? built : getUserPluginFolder().getChildFile (built.getFileName());
-    }
-
     juce::File fileFromArgument (const juce::String& path)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    juce::String describeSearchOrder()
+    {
+        juce::String lines;
+
+        for (const auto& place : PluginLocations::getSearchOrder())
+            lines << "                          " << place.getFullPathName() << "\n";
+
+        return lines.trimEnd() + ")\n";
     }
 
     int parseBits (const juce::String& text)
@@ -73,7 +66,7 @@ RenderSettings read (const CommandLine& commandLine)
     settings.output = fileFromArgument (operands[1]);
 
     const auto plugin = commandLine.getValue ("plugin");
-    settings.plugin = plugin ? fileFromArgument (*plugin) : getDefaultPlugin();
+    settings.plugin = plugin ? fileFromArgument (*plugin) : PluginLocations::findDefault();
 
     settings.transport = TransportOptions::read (commandLine);
     settings.recording = commandLine.has ("recording");
@@ -120,8 +113,8 @@ juce::String getHelp()
            "input's sample rate and channel count, written only once complete.\n"
            "\n"
            "Plug-in:\n"
-           "  --plugin PATH           the VST3 bundle (default: the one built beside this program,\n"
-           "                          else " + getUserPluginFolder().getChildFile (juce::File (KELVARO_BUILT_BUNDLE).getFileName()).getFullPathName() + ")\n"
+           "  --plugin PATH           the VST3 bundle (default: the first that exists of\n"
+           + describeSearchOrder() +
            "  --offset MODE           Time offset: -1 bar, -2 beats, -1 beat, now, +1 beat, +2 beats or +1 bar\n"
            "                          (default: the plug-in's, now)\n"
            "  --offset-at BAR:MODE    switch Time offset to MODE where bar BAR starts; bar 1 starts at\n"
