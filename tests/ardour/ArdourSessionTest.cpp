@@ -30,6 +30,10 @@ constexpr int latencyAtTheStart = 24000;   // one beat at 120 BPM
 // one in every 3/4 bar at 90 BPM (32000 samples a beat) from quarter note 8, sample 192000.
 constexpr std::array<int, 7> clicks { 36000, 132000, 240000, 336000, 432000, 528000, 624000 };
 
+// After Ardour's latency compensation, one grid step late: a quarter of a beat in 4/4 at
+// 120 BPM (6000 samples), a third of one in 3/4 at 90 BPM (10666 samples, truncated).
+constexpr std::array<int, 7> heardAt { 42000, 138000, 250666, 346666, 442666, 538666, 634666 };
+
 /*  Ardour 7.3 headless aborts now and then on a corrupted heap, with a JUCE pass-through
     plug-in as much as with this one: mostly while it tears the session down after a finished
     export, which is accepted, and sometimes before, in which case the run is made again. What
@@ -261,12 +265,15 @@ TEST_F (ArdourSessionTest, ReportsOneBeatOfLatencyForBothBuilds)
         EXPECT_TRUE (exported.run.printed ("latency " + juce::String (latencyAtTheStart))) << format << ": " << exported.run.output;
 }
 
-TEST_F (ArdourSessionTest, BothBuildsExportTheSameClicks)
+TEST_F (ArdourSessionTest, BothBuildsExportEveryClickOneGridStepLate)
 {
-    const auto vst3 = heardIn (exports["VST3"].file);
+    std::vector<HostileRuns::Heard> expected;
 
-    ASSERT_GE (vst3.size(), clicks.size());
-    EXPECT_EQ (heardIn (exports["LV2"].file), vst3);
+    for (const auto sample : heardAt)
+        expected.push_back ({ sample, HostileRuns::clickLeft, HostileRuns::clickRight });
+
+    EXPECT_EQ (heardIn (exports["VST3"].file), expected);
+    EXPECT_EQ (heardIn (exports["LV2"].file), expected);
 }
 
 } // namespace
