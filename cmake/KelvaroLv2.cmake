@@ -1,4 +1,5 @@
 # LV2 settings shared by every plug-in of the project that builds the LV2 format.
+include("${CMAKE_CURRENT_LIST_DIR}/KelvaroLv2Client.cmake")
 
 # Configures the LV2 wrapper target of a plug-in made by juce_add_plugin.
 function(kelvaro_configure_lv2_wrapper shared_code_target)
@@ -11,9 +12,10 @@ function(kelvaro_configure_lv2_wrapper shared_code_target)
     get_target_property(uri ${shared_code_target} JUCE_LV2URI)
     target_compile_definitions(${wrapper} PRIVATE "JucePlugin_LV2URI=\"${uri}\"")
 
-    # JUCE's LV2 client steps one past each time:Position field before it checks whether the
-    # host sent that field at all, which the undefined-behaviour check stops as arithmetic on
-    # a null pointer. Only the client's own unit is exempt; the shared code stays checked.
+    # JUCE's LV2 helpers step one past an atom before they check whether the host sent it at
+    # all (a patch:Set without a value), which the undefined-behaviour check stops as
+    # arithmetic on a null pointer. Only the client's own unit is exempt; the shared code stays
+    # checked.
     if("undefined" IN_LIST KELVARO_SANITIZERS)
         target_compile_options(${wrapper} PRIVATE -fno-sanitize=pointer-overflow)
     endif()

@@ -11,9 +11,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 # Paths inside the checkout are hashed relative to it, so every clone shares the compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 
+# install_packages [LIST]: the Debian packages of a list (default: scripts/packages.txt).
 install_packages() {
+  local list="${1:-$ROOT/scripts/packages.txt}"
   local wanted missing=()
-  mapfile -t wanted < <(grep -v '^\s*#' "$ROOT/scripts/packages.txt" | grep -v '^\s*$')
+  mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
   for package in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the whole suite again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (a short fuzz run included), then the
-# thread stress tests with ThreadSanitizer. Stops at the first part that fails.
+# Builds everything and runs every test: the normal build (with one session in a real DAW,
+# Debian's Ardour, which it installs), then the whole suite again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (a short fuzz run included), then the thread stress tests with
+# ThreadSanitizer. Stops at the first part that fails.
 #   ASAN_BUILD_DIR=...   AddressSanitizer build folder (default: build-asan)
 #   TSAN_BUILD_DIR=...   ThreadSanitizer build folder (default: build-tsan)
 set -euo pipefail
@@ -13,6 +14,10 @@ readonly TSAN_BUILD_DIR="${TSAN_BUILD_DIR:-$ROOT/build-tsan}"
 # The hosted editor test needs an X display; Xvfb gives one where there is none.
 display=()
 [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null && display=(xvfb-run -a)
+
+# Only the tests need a DAW; where none can be installed, its test says so and is skipped.
+install_packages "$ROOT/scripts/daw-packages.txt" \
+  || echo "test: Ardour could not be installed; the Ardour session test will be skipped" >&2
 
 cmake --build "$BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel 2
