@@ -87,13 +87,20 @@ int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position
     // The position counts grid steps but the lead counts beats, so a switch comes
     // crossfadeSeconds / numerator ahead of its grid step.
     const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
-    const auto gridPhase = gridPosition - std::floor (gridPosition);
+    const auto gridSteps = std::floor (gridPosition);
+    const auto gridPhase = gridPosition - gridSteps;
 
-    // A falling phase means a grid step was crossed, or the host jumped back (a loop).
-    if (gridPhase < previousGridPhase)
+    // A grid step is crossed where the position is in another one than at the last position
+    // (past several in a block longer than a grid step, or back in a loop) and where it has
+    // jumped back within one. Either way the new tap takes over once. No count yet (NaN)
+    // moves nowhere.
+    const auto hasMovedToAnotherStep = gridSteps < previousGridSteps || gridSteps > previousGridSteps;
+
+    if (gridPhase < previousGridPhase || hasMovedToAnotherStep)
         handover = { true, selectedTap (controls.timeOffset, controls.timeOffsetModeCount), processingRate };
 
     previousGridPhase = gridPhase;
+    previousGridSteps = gridSteps;
 
     return musical.isRecording ? 0 : beatLatency;
 }

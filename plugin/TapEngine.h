@@ -123,6 +123,7 @@ private:
     double samplesPerBeat = 40000.0;
     double samplesPerGridStep = 10000.0;
     double previousGridPhase = 0.0;
+    double previousGridSteps = std::numeric_limits<double>::quiet_NaN();  // none before the first position
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     Handover handover;
 

@@ -540,15 +540,18 @@ TEST (TapEngineSwitch, FirstSwitchNeedsTwoPositions)
     EXPECT_EQ (driver.targetOf (3), 1.0f);
 }
 
-TEST (TapEngineSwitch, JumpToASmallerPhaseSwitchesAndToALargerOneDoesNot)
+TEST (TapEngineSwitch, MovingPastGridStepsOrBackSwitchesOnce)
 {
     struct Case { const char* name; double fromGridSteps; double toGridSteps; bool switches; };
 
-    const std::array<Case, 4> cases {{
+    const std::array<Case, 7> cases {{
         { "loop back to a smaller phase", 14.6, 4.2, true },
-        { "loop back to a larger phase", 14.2, 4.6, false },
+        { "loop back to a larger phase", 14.2, 4.6, true },
         { "skip ahead to a smaller phase", 4.6, 14.2, true },
-        { "skip ahead to a larger phase", 4.2, 14.6, false },
+        { "skip ahead to a larger phase", 4.2, 14.6, true },
+        { "one block past a grid step and a bit", 4.2, 5.3, true },
+        { "back within a grid step", 4.6, 4.2, true },
+        { "on within a grid step", 4.2, 4.6, false },
     }};
 
     for (const auto& c : cases)

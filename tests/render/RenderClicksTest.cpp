@@ -135,6 +135,11 @@ const ModeCase modeCases[] {
     { "BlockSize1",      48000.0, "120", "4/4", 2, 1,    "+1 beat",  24000,   6000 },
     { "BlockSize4096",   48000.0, "120", "4/4", 2, 4096, "+1 beat",  24000,   6000 },
     { "BlockSize4096Minus2Beats", 48000.0, "120", "4/4", 2, 4096, "-2 beats", 24000, -12000 },
+    // Blocks longer than a grid step of 4090.9 samples, of several grid steps of 1500, and
+    // just shorter than one of 2205.
+    { "BlockSize4096At176Bpm", 48000.0, "176", "4/4", 2, 4096, "+1 beat", 16364, 4090 },
+    { "BlockSize4096In16_16", 48000.0, "120", "16/16", 2, 4096, "+2 beats", 24000, 3000 },
+    { "BlockSize2048In12_8", 44100.0, "100", "12/8", 2, 2048, "-1 beat", 26460, -2205 },
 };
 
 class RenderedClicks : public testing::TestWithParam<ModeCase> {};

@@ -84,12 +84,16 @@ int ReferenceTapEffect::followPosition (const juce::AudioPlayHead::PositionInfo&
     crossfadeSeconds = TapEngine::crossfadeSecondsFor (crossfadeParameter->get());
 
     const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
-    const auto gridPhase = gridPosition - std::floor (gridPosition);
+    const auto wholeGridSteps = std::floor (gridPosition);
+    const auto gridPhase = gridPosition - wholeGridSteps;
+    const auto movedToAnotherStep = hasFollowedPosition && std::abs (wholeGridSteps - previousWholeGridSteps) > 0.0;
 
-    if (gridPhase < previousGridPhase)
+    if (gridPhase < previousGridPhase || movedToAnotherStep)
         switchTaps();
 
     previousGridPhase = gridPhase;
+    previousWholeGridSteps = wholeGridSteps;
+    hasFollowedPosition = true;
 
     return musical.isRecording ? 0 : beatLatency;
 }

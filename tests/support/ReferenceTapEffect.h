@@ -41,6 +41,8 @@ private:
     double samplesPerBeat = 40000.0;
     double samplesPerGridStep = 10000.0;
     double previousGridPhase = 0.0;
+    double previousWholeGridSteps = 0.0;
+    bool hasFollowedPosition = false;
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     bool isBypassing = false;
 };
