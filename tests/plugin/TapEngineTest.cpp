@@ -665,6 +665,21 @@ TEST (TapEngineHistory, HoldsAsManySecondsAtEveryPreparedRate)
     EXPECT_EQ (engine.getHistoryLength(), 1 << 20);
 }
 
+TEST (TapEngineHistory, ARateAboveThePreparedOneKeepsEveryDelayWithinTheHistory)
+{
+    // Never prepared, the engine holds 2^18 samples; at 192 kHz and 80 BPM "+1 bar" would
+    // reach 288000 samples back.
+    EngineDriver driver;
+    driver.processingRate = 192000.0f;
+    driver.bpm = 80.0;
+    driver.settleOn (6);
+
+    EXPECT_EQ (driver.latency, 144000);
+    EXPECT_EQ (driver.engine.getTapDelay (4), 180000);
+    EXPECT_EQ (driver.engine.getTapDelay (5), 216000);
+    EXPECT_EQ (driver.engine.getTapDelay (6), oldestInHistory);
+}
+
 TEST (TapEngineHistory, GrowingKeepsEverySampleAtItsAge)
 {
     EngineDriver driver;
