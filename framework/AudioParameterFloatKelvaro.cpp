@@ -1,5 +1,6 @@
 #include "AudioParameterFloatKelvaro.h"
 #include "SaturatingInt32.h"
+#include "ValueDisplayScales.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,13 +12,11 @@ namespace
 {
     constexpr size_t textCapacity = 50;   // bytes, terminator included
     constexpr size_t unitCapacity = 20;
-    constexpr unsigned int durationParts = 1;
 
     constexpr auto offText = "OFF";
     constexpr auto modesMissingText = "Modes not set!";
 
-    constexpr double cubicGain10dBFactor = 3.162278;   // +10 dB at full scale
-    constexpr double cubicGain18dBFactor = 8.0;        // +18.1 dB at full scale
+    using namespace ValueDisplayScales;
 
     //==============================================================================
     bool isUtf8Continuation (char c)
@@ -160,11 +159,11 @@ namespace
         if (static_cast<double> (frequency) < 0.3)
             return DisplayText::plain (AudioParameterFloatKelvaro::ShowDuration (1.0 / frequency, durationParts));
 
-        if (frequency <= 1000.0f)
+        if (frequency <= static_cast<float> (kilo))
             return magnitudeText (text, frequency);
 
-        const auto kilo = static_cast<double> (frequency) / 1000.0;
-        return text.number (frequency <= 19000.0f ? "%.1f k%s" : "%.0f k%s", kilo);
+        const auto kilos = static_cast<double> (frequency) / kilo;
+        return text.number (frequency <= 19000.0f ? "%.1f k%s" : "%.0f k%s", kilos);
     }
 
     std::string logValueText (const DisplayText& text, float value)
@@ -191,11 +190,9 @@ namespace
 
     std::string reciprocalSqrtText (const DisplayText& text, float x, float lo, float hi)
     {
-        const auto reciprocal = [] (double v) { return exactlyEqual (v, 0.0) ? 0.0 : 1.0 / v; };
-
-        const auto a = reciprocal (lo);
-        const auto b = reciprocal (hi);
-        const auto value = reciprocal (a + static_cast<double> (std::sqrt (x)) * (b - a));
+        const auto a = reciprocalOrZero (lo);
+        const auto b = reciprocalOrZero (hi);
+        const auto value = reciprocalOrZero (a + static_cast<double> (std::sqrt (x)) * (b - a));
 
         return text.number (value >= 10.0 ? "%.0f%s" : "%.1f%s", value);
     }
@@ -218,10 +215,16 @@ AudioParameterFloatKelvaro::AudioParameterFloatKelvaro (const String& parameterI
                            nameIn,
                            NormalisableRange<float> (0.0f, 1.0f),
                            defaultValueIn,
-                           AudioParameterFloatAttributes().withStringFromValueFunction ([this] (float normalised, int)
-                           {
-                               return String (GetValueAsText (normalised));
-                           })),
+                           AudioParameterFloatAttributes()
+                               .withStringFromValueFunction ([this] (float normalised, int)
+                               {
+                                   return String (GetValueAsText (normalised));
+                               })
+                               .withValueFromStringFunction ([this] (const String& text)
+                               {
+                                   // A text that means nothing leaves the value as it is.
+                                   return GetTextAsValue (text.toStdString()).value_or (get());
+                               })),
       translation (translationIn),
       defaultValue (defaultValueIn),
       modeCount (modeCountIn),
@@ -264,7 +267,7 @@ std::string AudioParameterFloatKelvaro::GetValueAsText (float x) const
     switch (translation)
     {
         case ValueTranslation::Percent:
-            return text.wholeNumber ("%d %s", toSaturatedInt32 (std::round (static_cast<double> (x) * 100.0)));
+            return text.wholeNumber ("%d %s", toSaturatedInt32 (std::round (static_cast<double> (x) * percent)));
 
         case ValueTranslation::CubicRange:
             if (x <= 0.0f)
@@ -276,10 +279,10 @@ std::string AudioParameterFloatKelvaro::GetValueAsText (float x) const
         case ValueTranslation::CubicGain18dB:   return cubicGainText (text, x, cubicGain18dBFactor);
         case ValueTranslation::LogFrequency:    return frequencyText (text, logInterpolated (x, minimum, maximum));
         case ValueTranslation::LogValue:        return logValueText (text, logInterpolated (x, minimum, maximum));
-        case ValueTranslation::ScaledBy15:      return text.number ("%+.01f %s", static_cast<double> (x) * 15.0);
+        case ValueTranslation::ScaledBy15:      return text.number ("%+.01f %s", static_cast<double> (x) * scaledBy15);
 
         case ValueTranslation::Quadratic:
-            return text.number ("%.01f %s", std::fma (4.9, static_cast<double> (x * x), 0.1));
+            return text.number ("%.01f %s", std::fma (quadraticSpan, static_cast<double> (x * x), quadraticFloor));
 
         case ValueTranslation::Modes:
         {

@@ -1,5 +1,6 @@
 #include "AudioParameterFloatKelvaro.h"
 #include "SaturatingInt32.h"
+#include "TypedText.h"
 
 #include <array>
 #include <cmath>
@@ -66,6 +67,20 @@ std::string AudioParameterFloatKelvaro::ShowDuration (double seconds, unsigned i
     }
 
     return partsShown > 0 ? text : partText (0, durationUnits.back());
+}
+
+std::optional<double> AudioParameterFloatKelvaro::ReadDuration (const std::string& text)
+{
+    const auto number = readTypedNumber (canonicalTypedText (text));
+
+    if (! number.has_value())
+        return {};
+
+    for (const auto& durationUnit : durationUnits)
+        if (number->unit == canonicalTypedText (durationUnit.singular) || number->unit == canonicalTypedText (durationUnit.plural))
+            return number->value * durationUnit.seconds;
+
+    return {};
 }
 
 } // namespace juce

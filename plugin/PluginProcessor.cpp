@@ -86,9 +86,12 @@ void KelvaroAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void KelvaroAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    // The history grows here for a higher rate; otherwise the engine runs on untouched.
     // Hosts take the latency when they activate a plug-in; with the beat it will have at a
-    // steady tempo, the first block changes nothing. The engine itself runs on untouched.
-    setLatencySamples (tapEngine.beatLatencyAt (GetProcessingRateFor (sampleRate)));
+    // steady tempo, the first block changes nothing.
+    const auto processingRate = GetProcessingRateFor (sampleRate);
+    tapEngine.prepare (processingRate);
+    setLatencySamples (tapEngine.beatLatencyAt (processingRate));
 }
 void KelvaroAudioProcessor::releaseResources() {}
 

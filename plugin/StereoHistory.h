@@ -4,18 +4,34 @@
 
 #include <cstdint>
 
-/** The last 2^18 input pairs, in two rings (one per channel) that a run at a time is
-    written to and read back from at fixed delays. Allocated once, up front.
+/** The last input pairs, in two rings (one per channel) that a run at a time is written to
+    and read back from at fixed delays. The rings hold as many seconds at every processing
+    rate: 2^18 pairs up to 48 kHz, twice as many up to 96 kHz and so on. They are allocated
+    up front and grow only when prepared for a higher rate, never while processing.
 */
 class StereoHistory
 {
 public:
-    static constexpr int length = 1 << 18;
+    static constexpr int shortestLength = 1 << 18;
+
+    // Rates beyond 768 kHz get no longer history: the delays stop at the oldest pair instead.
+    static constexpr int longestLength = 1 << 22;
 
     StereoHistory();
 
+    /** The ring length for a processing rate: a power of two, shortestLength up to 48 kHz. */
+    static int lengthFor (double processingRate) noexcept;
+
+    /** Lengthens the rings to at least newLength pairs, keeping every pair recorded so far at
+        its age; older ones read as silence. Allocates, so never on the audio thread.
+    */
+    void growTo (int newLength);
+
     /** Appends a run of pairs. In mono (left == right) both rings keep the one channel. */
     void record (const float* left, const float* right, int numSamples) noexcept;
+
+    /** The longest delay that reads a pair recorded within the history: its oldest one. */
+    int getLongestDelay() const noexcept    { return length - 1; }
 
     /** Ring index of the first of the last numSamples pairs, as heard `delay` samples late;
         the later pairs of the run follow it round the ring.
@@ -25,12 +41,12 @@ public:
         return wrap ((uint32_t) writeIndex - (uint32_t) delay - (uint32_t) (numSamples - 1));
     }
 
-    static int wrap (uint32_t index) noexcept    { return (int) (index & mask); }
+    int wrap (uint32_t index) const noexcept    { return (int) (index & mask); }
 
     /** The longest run that can be recorded in one go and then read back at this delay: a
         longer one would overwrite pairs that its first samples still have to read.
     */
-    static int longestRunReadableAt (int delay) noexcept;
+    int longestRunReadableAt (int delay) const noexcept;
 
     /** Calls span (offset, ringIndex, count) for the contiguous pieces of the ring that hold
         the last numSamples pairs as heard `delay` samples late; offset counts from the run's
@@ -46,7 +62,7 @@ public:
         from the given ring index on.
     */
     template <typename Span>
-    static void forEachSpanFrom (int start, int numSamples, Span&& span)
+    void forEachSpanFrom (int start, int numSamples, Span&& span) const
     {
         const auto first = juce::jmin (numSamples, length - start);
         span (0, start, first);
@@ -58,11 +74,12 @@ public:
     const float* getLeft() const noexcept   { return left.get(); }
     const float* getRight() const noexcept  { return right.get(); }
     int getWriteIndex() const noexcept      { return writeIndex; }
+    int getLength() const noexcept          { return length; }
 
 private:
-    static constexpr uint32_t mask = (uint32_t) length - 1;
-
     juce::HeapBlock<float> left, right;
+    int32_t length = shortestLength;
+    uint32_t mask = (uint32_t) shortestLength - 1;
     int32_t writeIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE (StereoHistory)

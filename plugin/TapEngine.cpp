@@ -57,6 +57,11 @@ namespace
 }
 
 //==============================================================================
+void TapEngine::prepare (float processingRate)
+{
+    history.growTo (StereoHistory::lengthFor (processingRate));
+}
+
 void TapEngine::process (float* left, float* right, int numSamples) noexcept
 {
     processRun (left, right, numSamples, Output::tapMix, 0);
@@ -76,7 +81,7 @@ int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position
 
     samplesPerBeat = (double) processingRate / musical.beatsPerSecond;
     samplesPerGridStep = samplesPerBeat / musical.numerator;
-    beatLatency = toNonNegativeInt (samplesPerBeat);
+    beatLatency = juce::jmin (toNonNegativeInt (samplesPerBeat), history.getLongestDelay());
 
     if (! juce::exactlyEqual (controls.crossfade, crossfadeSecondsSource))
     {
@@ -87,20 +92,27 @@ int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position
     // The position counts grid steps but the lead counts beats, so a switch comes
     // crossfadeSeconds / numerator ahead of its grid step.
     const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
-    const auto gridPhase = gridPosition - std::floor (gridPosition);
+    const auto gridSteps = std::floor (gridPosition);
+    const auto gridPhase = gridPosition - gridSteps;
 
-    // A falling phase means a grid step was crossed, or the host jumped back (a loop).
-    if (gridPhase < previousGridPhase)
+    // A grid step is crossed where the position is in another one than at the last position
+    // (past several in a block longer than a grid step, or back in a loop) and where it has
+    // jumped back within one. Either way the new tap takes over once. No count yet (NaN)
+    // moves nowhere.
+    const auto hasMovedToAnotherStep = gridSteps < previousGridSteps || gridSteps > previousGridSteps;
+
+    if (gridPhase < previousGridPhase || hasMovedToAnotherStep)
         handover = { true, selectedTap (controls.timeOffset, controls.timeOffsetModeCount), processingRate };
 
     previousGridPhase = gridPhase;
+    previousGridSteps = gridSteps;
 
     return musical.isRecording ? 0 : beatLatency;
 }
 
 int TapEngine::beatLatencyAt (float processingRate) const noexcept
 {
-    return toNonNegativeInt ((double) processingRate / lastBeatsPerSecond);
+    return juce::jmin (toNonNegativeInt ((double) processingRate / lastBeatsPerSecond), history.getLongestDelay());
 }
 
 int TapEngine::selectedTap (float timeOffset, int modeCount) noexcept
@@ -117,19 +129,23 @@ float TapEngine::crossfadeSecondsFor (float crossfade) noexcept
     return std::exp (crossfadeLogSpan * crossfade + crossfadeLogShortest);
 }
 
-std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t latency, double beat, double gridStep) noexcept
+std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t latency, double beat, double gridStep,
+                                                                        int32_t longestDelay) noexcept
 {
     const auto onTime = (double) latency;
 
+    // A delay beyond the history would read audio of the wrong age; it stops at the oldest.
+    const auto delayOf = [longestDelay] (double samples) { return juce::jmin (toNonNegativeInt (samples), longestDelay); };
+
     // Heard after latency compensation: a beat early, two and one grid steps early, on
     // time, one and two grid steps late, a beat late.
-    return { toNonNegativeInt (onTime - beat),
-             toNonNegativeInt (onTime - 2.0 * gridStep),
-             toNonNegativeInt (onTime - gridStep),
-             toNonNegativeInt (onTime),
-             toNonNegativeInt (onTime + gridStep),
-             toNonNegativeInt (onTime + 2.0 * gridStep),
-             toNonNegativeInt (onTime + beat) };
+    return { delayOf (onTime - beat),
+             delayOf (onTime - 2.0 * gridStep),
+             delayOf (onTime - gridStep),
+             delayOf (onTime),
+             delayOf (onTime + gridStep),
+             delayOf (onTime + 2.0 * gridStep),
+             delayOf (onTime + beat) };
 }
 
 //==============================================================================
@@ -175,13 +191,13 @@ void TapEngine::processPieces (float* left, float* right, int numSamples, Output
 int TapEngine::longestPiece (Output output, int inputDelay) const noexcept
 {
     if (output == Output::input)
-        return StereoHistory::longestRunReadableAt (inputDelay);
+        return history.longestRunReadableAt (inputDelay);
 
-    auto longest = historyLength;
+    auto longest = history.getLength();
 
     for (size_t k = 0; k < taps.size(); ++k)
         if (tapDelays[k] >= 0 && isLive (k))
-            longest = juce::jmin (longest, StereoHistory::longestRunReadableAt (tapDelays[k]));
+            longest = juce::jmin (longest, history.longestRunReadableAt (tapDelays[k]));
 
     return longest;
 }
@@ -234,8 +250,8 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
             for (int i = 0; i < stretch; ++i)
                 amplitudes[(size_t) i] = std::sqrt (gains[(size_t) i]);
 
-            StereoHistory::forEachSpanFrom (StereoHistory::wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
-                                            [&] (int offset, int index, int count)
+            history.forEachSpanFrom (history.wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
+                                     [&] (int offset, int index, int count)
             {
                 const auto* gainsOfSpan = gains.data() + offset;
                 const auto* amplitudesOfSpan = amplitudes.data() + offset;
@@ -338,7 +354,7 @@ void TapEngine::handOver() noexcept
     }
 
     // The spare taps keep their delays.
-    const auto delays = delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep);
+    const auto delays = delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep, history.getLongestDelay());
     std::copy (delays.begin(), delays.end(), tapDelays.begin());
 }
 

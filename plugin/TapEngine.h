@@ -17,8 +17,10 @@
     the host position, crossfaded with constant summed power.
 
     The engine works a run of samples at a time: a host holds one position for a whole
-    block, so the position is followed once, before the run. Everything here runs on the
-    audio thread; the history is allocated once, up front.
+    block, so the position is followed once, before the run. Everything but prepare runs
+    on the audio thread; the history is allocated up front and grows only in prepare.
+    Where a beat is so long that the distances would reach past the history, they and the
+    latency stop at its oldest sample.
 */
 class TapEngine
 {
@@ -31,7 +33,6 @@ public:
         float crossfade;
     };
 
-    static constexpr int historyLength = StereoHistory::length;
     static constexpr int numTaps = 9;
     static constexpr int numSelectableTaps = 7;
     static constexpr int onTimeTap = 3;
@@ -41,6 +42,11 @@ public:
     static constexpr float longestCrossfadeSeconds = 0.20001f;
 
     TapEngine() = default;
+
+    /** Makes the history long enough for this processing rate. Allocates: never call it
+        on the audio thread.
+    */
+    void prepare (float processingRate);
 
     /** Records a run of input and replaces it, in place, with the mix of the sounding taps.
         In mono, left and right are the same channel.
@@ -61,7 +67,8 @@ public:
                         const Controls& controls) noexcept;
 
     /** One beat at the last tempo followed (120 BPM before any), in samples at the given
-        processing rate: the latency to report before the next position arrives.
+        processing rate, as far as the history reaches: the latency to report before the
+        next position arrives.
     */
     int beatLatencyAt (float processingRate) const noexcept;
 
@@ -71,12 +78,16 @@ public:
     /** The crossfade time in seconds for a normalised crossfade value. */
     static float crossfadeSecondsFor (float crossfade) noexcept;
 
-    /** The delays of the selectable taps, in samples, for a latency, beat and grid step. */
-    static std::array<int32_t, numSelectableTaps> delaysFor (int32_t latency, double beat, double gridStep) noexcept;
+    /** The delays of the selectable taps, in samples, for a latency, beat and grid step,
+        none longer than longestDelay.
+    */
+    static std::array<int32_t, numSelectableTaps> delaysFor (int32_t latency, double beat, double gridStep,
+                                                             int32_t longestDelay) noexcept;
 
     int getTapDelay (int tap) const noexcept                { return tapDelays[(size_t) tap]; }
     const SmoothedGain& getTap (int tap) const noexcept     { return taps[(size_t) tap]; }
     int getHistoryWriteIndex() const noexcept               { return history.getWriteIndex(); }
+    int getHistoryLength() const noexcept                   { return history.getLength(); }
     int getBeatLatency() const noexcept                     { return beatLatency; }
     float getCrossfadeSeconds() const noexcept              { return crossfadeSeconds; }
     double getSamplesPerBeat() const noexcept               { return samplesPerBeat; }
@@ -123,6 +134,7 @@ private:
     double samplesPerBeat = 40000.0;
     double samplesPerGridStep = 10000.0;
     double previousGridPhase = 0.0;
+    double previousGridSteps = std::numeric_limits<double>::quiet_NaN();  // none before the first position
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     Handover handover;
 

@@ -6,6 +6,7 @@ import platform
 import sys
 
 BLOCK_SIZES = (32, 64, 512, 4096)
+MEMORY_RATES = (48000, 192000)
 COLUMNS = (
     ("copy", "floor.copy/{}"),
     ("pass-through VST3", "passThrough.vst3/{}"),
@@ -61,12 +62,14 @@ def main(paths):
     print()
     for subject in ("passThrough", "zanther"):
         create = figures.get(f"{subject}.vst3.createInstance")
-        memory = figures.get(f"{subject}.vst3.memory")
         parts = []
         if create:
             parts.append(f"instance created in {create['real_time']:.2f} {create['time_unit']}")
-        if memory:
-            parts.append(f"{memory['residentBytesPerInstance'] / 1048576:.2f} MiB resident per instance")
+        for rate in MEMORY_RATES:
+            memory = figures.get(f"{subject}.vst3.memory/{rate}")
+            if memory:
+                parts.append(f"{memory['residentBytesPerInstance'] / 1048576:.2f} MiB resident per instance "
+                             f"at {rate // 1000} kHz")
         if parts:
             print(f"- {subject} VST3: " + ", ".join(parts))
 

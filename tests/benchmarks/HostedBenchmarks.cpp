@@ -96,13 +96,14 @@ void createInstance (benchmark::State& state, const juce::File& bundle)
         benchmark::DoNotOptimize (format.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, preparedBlockSize, error));
 }
 
-// Resident memory that one more running instance takes, averaged over a few, once the
-// module itself is loaded. Each plays long enough to have written its whole history.
-void residentPerInstance (benchmark::State& state, const juce::File& bundle)
+// Resident memory that one more running instance takes at a sample rate, averaged over a
+// few, once the module itself is loaded. Each plays long enough to have written its whole
+// history, which holds 2^18 samples at 48 kHz and 2^20 at 192 kHz.
+void residentPerInstance (benchmark::State& state, const juce::File& bundle, double rate, int historyLength)
 {
     constexpr int numInstances = 8;
-    constexpr int blocksToFillTheHistory = (1 << 18) / preparedBlockSize;
-    const HostedPlugin moduleLoader (sampleRate, preparedBlockSize, bundle);
+    const auto blocksToFillTheHistory = historyLength / preparedBlockSize;
+    const HostedPlugin moduleLoader (rate, preparedBlockSize, bundle);
 
     for (auto _ : state)
     {
@@ -111,7 +112,7 @@ void residentPerInstance (benchmark::State& state, const juce::File& bundle)
 
         for (auto i = 0; i < numInstances; ++i)
         {
-            plugins.push_back (std::make_unique<HostedPlugin> (sampleRate, preparedBlockSize, bundle));
+            plugins.push_back (std::make_unique<HostedPlugin> (rate, preparedBlockSize, bundle));
             plugins.back()->prepare();
             plugins.back()->processSilence (blocksToFillTheHistory);
         }
@@ -142,8 +143,12 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark ("passThrough.vst3.createInstance", createInstance, passThrough)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("zanther.vst3.createInstance", createInstance, product)->Unit (benchmark::kMillisecond);
     // Freed instances leave their pages with the allocator, so each figure is taken once.
-    for (const auto& [name, bundle] : { std::pair { "passThrough.vst3.memory", passThrough }, std::pair { "zanther.vst3.memory", product } })
-        benchmark::RegisterBenchmark (name, residentPerInstance, bundle)->Iterations (1)->Repetitions (1);
+    struct MemoryCase { const char* name; juce::File bundle; double rate; int historyLength; };
+
+    for (const auto& c : { MemoryCase { "passThrough.vst3.memory/48000", passThrough, 48000.0, 1 << 18 },
+                           MemoryCase { "zanther.vst3.memory/48000", product, 48000.0, 1 << 18 },
+                           MemoryCase { "zanther.vst3.memory/192000", product, 192000.0, 1 << 20 } })
+        benchmark::RegisterBenchmark (c.name, residentPerInstance, c.bundle, c.rate, c.historyLength)->Iterations (1)->Repetitions (1);
 }
 }
 

@@ -47,22 +47,36 @@ public:
     double ppq = 0.0;
 };
 
+/** Where a session plays: at ordinary settings, or at the edges of use, with tempos so slow
+    that the distances reach past the history, blocks of many grid steps and the highest rates.
+*/
+enum class Range
+{
+    ordinary,
+    edges
+};
+
 struct Session
 {
     double sampleRate;
     bool isStereo;
     int seed;
+    Range range = Range::ordinary;
 };
 
 std::ostream& operator<< (std::ostream& stream, const Session& session)
 {
-    return stream << session.sampleRate << " Hz " << (session.isStereo ? "stereo" : "mono") << " seed " << session.seed;
+    return stream << session.sampleRate << " Hz " << (session.isStereo ? "stereo" : "mono") << " seed " << session.seed
+                  << (session.range == Range::edges ? " at the edges" : "");
 }
 
 constexpr int numBlocks = 12000;
 constexpr int framePieceSize = 1 << 19;
 constexpr std::array<double, 4> sampleRates { 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr std::array<double, 8> tempos { 30.0, 60.0, 97.5, 120.0, 133.33, 180.0, 240.0, 300.0 };
+constexpr std::array<double, 8> edgeTempos { 1.0e-6, 5.0, 10.0, 15.0, 21.0, 30.0, 176.0, 300.0 };
+constexpr std::array<double, 6> edgeSampleRates { 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 };
+constexpr int longestEdgeBlock = 32768;
 constexpr std::array<int, 7> numerators { 1, 2, 3, 4, 5, 7, 12 };
 constexpr std::array<float, 4> crossfades { 0.0f, 0.31f, 0.9f, 1.0f };
 
@@ -171,13 +185,14 @@ private:
 /** Plays a random but repeatable session: tempo, metre and sample-rate changes, loops and
     relocations, stops, recording, a missing play head or position fields, every mode,
     switches during crossfades, every crossfade time, bypass, odd inputs and block sizes
-    from 1 to 4096, and once a block longer than the frame processes in one piece.
+    from 1 to 4096 (at the edges up to 32768), and once a block longer than the frame
+    processes in one piece.
 */
 class ScriptedSession
 {
 public:
-    ScriptedSession (TwinEffects& twinEffects, int seed)
-        : effects (twinEffects), random (seed)
+    ScriptedSession (TwinEffects& twinEffects, int seed, Range rangeToPlay)
+        : effects (twinEffects), random (seed), range (rangeToPlay)
     {
     }
 
@@ -185,8 +200,9 @@ public:
     {
         auto& head = effects.playHead;
         const auto roll = random.nextInt (1000);
+        const auto atTheEdges = range == Range::edges;
 
-        if (roll < 20)        head.bpm = pick (tempos);
+        if (roll < 20)        head.bpm = atTheEdges ? pick (edgeTempos) : pick (tempos);
         else if (roll < 30)   head.numerator = pick (numerators);
         else if (roll < 45)   head.ppq = random.nextDouble() * (head.ppq + 8.0);
         else if (roll < 55)   head.isPlaying = ! head.isPlaying;
@@ -201,7 +217,7 @@ public:
         else if (roll < 160)  effects.setParameter (&KelvaroAudioProcessor::crossfadeParameter,
                                                     random.nextBool() ? pick (crossfades) : random.nextFloat());
         else if (roll < 170)  isBypassed = ! isBypassed;
-        else if (roll < 173)  effects.prepare (pick (sampleRates));
+        else if (roll < 173)  effects.prepare (atTheEdges ? pick (edgeSampleRates) : pick (sampleRates));
     }
 
     int nextBlockSize()
@@ -209,6 +225,7 @@ public:
         const auto roll = random.nextInt (100);
 
         if (roll < 10)   return 1;
+        if (roll < 30 && range == Range::edges)  return 4097 + random.nextInt (longestEdgeBlock - 4096);
         if (roll < 15)   return 4096;
         if (roll < 25)   return 1 + random.nextInt (4096);
         return 1 + random.nextInt (512);
@@ -243,6 +260,7 @@ private:
 
     TwinEffects& effects;
     juce::Random random;
+    const Range range;
     bool hasPlayHead = true;
 };
 
@@ -251,7 +269,7 @@ class RunAtATime : public testing::TestWithParam<Session> {};
 TEST_P (RunAtATime, MatchesTheEffectWorkedOneSampleAtATime)
 {
     TwinEffects effects (GetParam());
-    ScriptedSession session (effects, GetParam().seed);
+    ScriptedSession session (effects, GetParam().seed, GetParam().range);
 
     for (auto block = 0; block < numBlocks; ++block)
     {
@@ -272,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P (Sessions, RunAtATime,
                                            Session { 192000.0, true, 4 },
                                            Session { 44100.0, false, 5 },
                                            Session { 48000.0, false, 6 },
-                                           Session { 192000.0, false, 7 }));
+                                           Session { 192000.0, false, 7 },
+                                           Session { 48000.0, true, 8, Range::edges },
+                                           Session { 192000.0, true, 9, Range::edges },
+                                           Session { 44100.0, false, 10, Range::edges }));
 
 } // namespace

@@ -20,6 +20,9 @@ constexpr int timeOffsetModes = 7;
 constexpr float nowOffset = 0.5f;
 constexpr float defaultCrossfade = 0.31f;
 constexpr int intMax = std::numeric_limits<int>::max();
+
+// An engine that no host has prepared keeps the shortest history.
+constexpr int oldestInHistory = StereoHistory::shortestLength - 1;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 float offsetOfMode (int mode) { return (float) mode / (float) (timeOffsetModes - 1); }
@@ -269,11 +272,12 @@ struct ExtremeCase
     bool switches;
 };
 
+// A beat longer than the history reports and delays no more than its oldest sample.
 const std::array<ExtremeCase, 8> extremeCases {{
-    { "beat longer than any int", 48000.0f, 1.0e-300, 4, 0.2, 0.0, intMax, true },
+    { "beat longer than any int", 48000.0f, 1.0e-300, 4, 0.2, 0.0, oldestInHistory, true },
     { "beat shorter than a sample", 48000.0f, 1.0e300, 4, 0.2, 0.0, 0, false },
-    { "rate beyond any int", 3.0e38f, 120.0, 4, 0.2, 0.0, intMax, true },
-    { "infinite rate", std::numeric_limits<float>::infinity(), 120.0, 4, 0.2, 0.0, intMax, true },
+    { "rate beyond any int", 3.0e38f, 120.0, 4, 0.2, 0.0, oldestInHistory, true },
+    { "infinite rate", std::numeric_limits<float>::infinity(), 120.0, 4, 0.2, 0.0, oldestInHistory, true },
     { "NaN rate", notANumber, 120.0, 4, 0.2, 0.0, 0, true },
     { "zero rate", 0.0f, 120.0, 4, 0.2, 0.0, 0, true },
     { "largest numerator", 48000.0f, 120.0, intMax, 0.2, 0.0, 24000, true },
@@ -300,7 +304,10 @@ TEST (TapEngineTransport, ExtremeHostValuesKeepLatencyAndRingIndicesValid)
         if (c.switches)
         {
             for (int tap = 0; tap < TapEngine::numTaps; ++tap)
+            {
                 EXPECT_GE (driver.engine.getTapDelay (tap), 0) << "tap " << tap;
+                EXPECT_LE (driver.engine.getTapDelay (tap), oldestInHistory) << "tap " << tap;
+            }
         }
 
         for (int i = 0; i < 1000; ++i)
@@ -308,7 +315,7 @@ TEST (TapEngineTransport, ExtremeHostValuesKeepLatencyAndRingIndicesValid)
             const auto output = driver.processAt (c.toPpq, { 0.25f, -0.25f });
             ASSERT_TRUE (std::isfinite (output.left) && std::isfinite (output.right));
             ASSERT_GE (driver.engine.getHistoryWriteIndex(), 0);
-            ASSERT_LT (driver.engine.getHistoryWriteIndex(), TapEngine::historyLength);
+            ASSERT_LT (driver.engine.getHistoryWriteIndex(), driver.engine.getHistoryLength());
         }
 
         // With a phase that cannot be computed, the next real grid step still counts.
@@ -540,15 +547,18 @@ TEST (TapEngineSwitch, FirstSwitchNeedsTwoPositions)
     EXPECT_EQ (driver.targetOf (3), 1.0f);
 }
 
-TEST (TapEngineSwitch, JumpToASmallerPhaseSwitchesAndToALargerOneDoesNot)
+TEST (TapEngineSwitch, MovingPastGridStepsOrBackSwitchesOnce)
 {
     struct Case { const char* name; double fromGridSteps; double toGridSteps; bool switches; };
 
-    const std::array<Case, 4> cases {{
+    const std::array<Case, 7> cases {{
         { "loop back to a smaller phase", 14.6, 4.2, true },
-        { "loop back to a larger phase", 14.2, 4.6, false },
+        { "loop back to a larger phase", 14.2, 4.6, true },
         { "skip ahead to a smaller phase", 4.6, 14.2, true },
-        { "skip ahead to a larger phase", 4.2, 14.6, false },
+        { "skip ahead to a larger phase", 4.2, 14.6, true },
+        { "one block past a grid step and a bit", 4.2, 5.3, true },
+        { "back within a grid step", 4.6, 4.2, true },
+        { "on within a grid step", 4.2, 4.6, false },
     }};
 
     for (const auto& c : cases)
@@ -604,7 +614,7 @@ TEST (TapEngineMix, MarkedSamplesComeBackOneTapDelayLaterAcrossTheRingWrap)
 
         // Written just before the ring's end, so the read 24000 samples later wraps.
         const auto start = driver.engine.getHistoryWriteIndex();
-        const auto markAt = TapEngine::historyLength - 10 - start;
+        const auto markAt = driver.engine.getHistoryLength() - 10 - start;
         const auto processed = markAt + 40000;
 
         for (int sample = 1; sample <= processed; ++sample)
@@ -630,7 +640,68 @@ TEST (TapEngineMix, MarkedSamplesComeBackOneTapDelayLaterAcrossTheRingWrap)
             }
         }
 
-        EXPECT_EQ (driver.engine.getHistoryWriteIndex(), (start + processed) % TapEngine::historyLength);
+        EXPECT_EQ (driver.engine.getHistoryWriteIndex(), (start + processed) % driver.engine.getHistoryLength());
+    }
+}
+
+//==============================================================================
+TEST (TapEngineHistory, HoldsAsManySecondsAtEveryPreparedRate)
+{
+    struct Case { double processingRate; int length; };
+
+    const std::array<Case, 11> cases {{
+        { 0.0, 1 << 18 }, { 44100.0, 1 << 18 }, { 48000.0, 1 << 18 }, { 48001.0, 1 << 19 },
+        { 88200.0, 1 << 19 }, { 96000.0, 1 << 19 }, { 192000.0, 1 << 20 }, { 384000.0, 1 << 21 },
+        { 768000.0, 1 << 22 }, { 1.0e10, 1 << 22 }, { std::nan (""), 1 << 18 },
+    }};
+
+    for (const auto& c : cases)
+        EXPECT_EQ (StereoHistory::lengthFor (c.processingRate), c.length) << c.processingRate << " Hz";
+
+    // Preparing for a lower rate keeps the longer history.
+    TapEngine engine;
+    engine.prepare (192000.0f);
+    engine.prepare (44100.0f);
+    EXPECT_EQ (engine.getHistoryLength(), 1 << 20);
+}
+
+TEST (TapEngineHistory, ARateAboveThePreparedOneKeepsEveryDelayWithinTheHistory)
+{
+    // Never prepared, the engine holds 2^18 samples; at 192 kHz and 80 BPM "+1 bar" would
+    // reach 288000 samples back.
+    EngineDriver driver;
+    driver.processingRate = 192000.0f;
+    driver.bpm = 80.0;
+    driver.settleOn (6);
+
+    EXPECT_EQ (driver.latency, 144000);
+    EXPECT_EQ (driver.engine.getTapDelay (4), 180000);
+    EXPECT_EQ (driver.engine.getTapDelay (5), 216000);
+    EXPECT_EQ (driver.engine.getTapDelay (6), oldestInHistory);
+}
+
+TEST (TapEngineHistory, GrowingKeepsEverySampleAtItsAge)
+{
+    EngineDriver driver;
+    driver.settleOn (3);
+    const StereoFrame click { 0.75f, -0.25f };
+
+    // Recorded just before the ring's end, with the write index wrapped past it: growing
+    // has to move it to the end of the longer ring.
+    const auto markAt = driver.engine.getHistoryLength() - 10 - driver.engine.getHistoryWriteIndex();
+    const auto heardAt = markAt + 24000;
+
+    for (int sample = 1; sample <= markAt + 20; ++sample)
+        driver.hold (sample == markAt ? click : StereoFrame {});
+
+    driver.engine.prepare (192000.0f);
+    ASSERT_EQ (driver.engine.getHistoryLength(), 1 << 20);
+
+    for (int sample = markAt + 21; sample <= heardAt; ++sample)
+    {
+        const auto output = driver.hold();
+        ASSERT_EQ (output.left, sample == heardAt ? click.left : 0.0f) << "sample " << sample;
+        ASSERT_EQ (output.right, sample == heardAt ? click.right : 0.0f) << "sample " << sample;
     }
 }
 

@@ -84,8 +84,11 @@ std::vector<Click> shifted (const std::vector<int>& positions, int offset, int l
     return clicks;
 }
 
-/** Renders the clicks as 32-bit float WAV and returns what the renderer wrote. */
-AudioFile renderClicks (const juce::AudioBuffer<float>& input, double sampleRate, const juce::StringArray& options)
+/** Renders the clicks as 32-bit float WAV and returns what the renderer wrote, which must
+    be as long as the input and the tail the options ask for.
+*/
+AudioFile renderClicks (const juce::AudioBuffer<float>& input, double sampleRate, const juce::StringArray& options,
+                        int tailLength = 0)
 {
     const ScratchFolder scratch;
     writeAudioFile (scratch / "in.wav", input, sampleRate, 32);
@@ -97,7 +100,7 @@ AudioFile renderClicks (const juce::AudioBuffer<float>& input, double sampleRate
 
     auto output = readAudioFile (scratch / "out.wav");
     EXPECT_EQ (output.audio.getNumChannels(), input.getNumChannels());
-    EXPECT_EQ (output.audio.getNumSamples(), input.getNumSamples());
+    EXPECT_EQ (output.audio.getNumSamples(), input.getNumSamples() + tailLength);
     EXPECT_EQ (output.sampleRate, sampleRate);
     return output;
 }
@@ -135,6 +138,11 @@ const ModeCase modeCases[] {
     { "BlockSize1",      48000.0, "120", "4/4", 2, 1,    "+1 beat",  24000,   6000 },
     { "BlockSize4096",   48000.0, "120", "4/4", 2, 4096, "+1 beat",  24000,   6000 },
     { "BlockSize4096Minus2Beats", 48000.0, "120", "4/4", 2, 4096, "-2 beats", 24000, -12000 },
+    // Blocks longer than a grid step of 4090.9 samples, of several grid steps of 1500, and
+    // just shorter than one of 2205.
+    { "BlockSize4096At176Bpm", 48000.0, "176", "4/4", 2, 4096, "+1 beat", 16364, 4090 },
+    { "BlockSize4096In16_16", 48000.0, "120", "16/16", 2, 4096, "+2 beats", 24000, 3000 },
+    { "BlockSize2048In12_8", 44100.0, "100", "12/8", 2, 2048, "-1 beat", 26460, -2205 },
 };
 
 class RenderedClicks : public testing::TestWithParam<ModeCase> {};
@@ -189,6 +197,24 @@ TEST (RenderedLatency, StaysInTheOutputWhenKeptOrNotReported)
 
         EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (shifted (positions, beat, numBeats * beat)));
     }
+}
+
+TEST (RenderedTail, HoldsWhatTheLateModesPlayAfterTheInputsEnd)
+{
+    // Four clicks in four beats: "+1 bar" plays the last one a beat after the input ends.
+    const auto positions = everyBeat (4);
+    const auto input = makeClicks (2, 4 * beat, positions);
+    const std::vector<Click> heardInTheInputsLength { { 0, beat }, { 1, 2 * beat }, { 2, 3 * beat } };
+
+    EXPECT_THAT (findClicks (renderClicks (input, sampleRate, { "--offset", "+1 bar" }).audio),
+                 testing::ElementsAreArray (heardInTheInputsLength));
+
+    // In 4/4 the latest mode plays one beat late, so the tail is a beat long.
+    auto withTail = heardInTheInputsLength;
+    withTail.push_back ({ 3, 4 * beat });
+
+    EXPECT_THAT (findClicks (renderClicks (input, sampleRate, { "--offset", "+1 bar", "--tail" }, beat).audio),
+                 testing::ElementsAreArray (withTail));
 }
 
 TEST (RenderedAutomation, SwitchesTheOffsetAtTheGivenBar)

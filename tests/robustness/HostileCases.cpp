@@ -20,9 +20,12 @@ namespace
     constexpr int beat = 24000;
     constexpr int beatAndGridStep = 30000;
 
-    // A beat of 2.88e12 samples saturates the latency and every late tap at the int
-    // maximum, which wraps to the oldest sample of the 2^18-sample history.
+    // A beat of 2.88e12 samples stops the latency and every late tap at the oldest sample
+    // of the 2^18-sample history that 48 kHz is prepared with.
     constexpr int oldestInHistory = (1 << 18) - 1;
+
+    // Prepared for 10 GHz, the history is as long as it grows: 2^22 samples.
+    constexpr int oldestInLongestHistory = (1 << 22) - 1;
 
     const juce::Optional<double> noTempo, noPpq;
     const juce::Optional<int> noNumerator;
@@ -55,7 +58,7 @@ const std::vector<TransportCase>& transports()
         { "NaN tempo",                       T::position, nan, 4, 0.0, false,               beat, beatAndGridStep },
         { "infinite tempo",                  T::position, infinity, 4, 0.0, false,          beat, beatAndGridStep },
         { "tempo 1e9",                       T::position, 1.0e9, 4, 0.0, false,             0, 0 },
-        { "tempo 1e-6",                      T::position, 1.0e-6, 4, 0.0, false,            intMax, oldestInHistory },
+        { "tempo 1e-6",                      T::position, 1.0e-6, 4, 0.0, false,            oldestInHistory, oldestInHistory },
         { "no time signature",               T::position, 120.0, noNumerator, 0.0, false,   beat, beatAndGridStep },
         { "numerator 0",                     T::position, 120.0, 0, 0.0, false,             beat, beatAndGridStep },
         { "negative numerator",              T::position, 120.0, -3, 0.0, false,            beat, beatAndGridStep },
@@ -139,8 +142,8 @@ const std::vector<RateStep>& sampleRates()
         { 44100.0, 22050 },
         { 0.0, 22050 },
         { infinity, 22050 },
-        { 1.0e10, intMax },   // a beat of 5e9 samples saturates
-        { 10000000001.0, intMax },
+        { 1.0e10, oldestInLongestHistory },   // a beat of 5e9 samples
+        { 10000000001.0, oldestInLongestHistory },
         { 192000.0, 96000 },
         { nan, 96000 },
     };

@@ -24,7 +24,7 @@ ReferenceTapEffect::ReferenceTapEffect()
 
 juce::StereoSample ReferenceTapEffect::ProcessPerSample (StereoSample input)
 {
-    historyWriteIndex = (int32_t) (((uint32_t) historyWriteIndex + 1) & historyMask);
+    historyWriteIndex = (int32_t) (((uint32_t) historyWriteIndex + 1) & historyMask());
     historyLeft[historyWriteIndex] = input.left;
     historyRight[historyWriteIndex] = input.right;
 
@@ -64,13 +64,35 @@ void ReferenceTapEffect::processBlockBypassed (juce::AudioBuffer<float>& buffer,
 
 void ReferenceTapEffect::prepareToPlay (double sampleRate, int)
 {
-    setLatencySamples (toNonNegativeInt ((double) GetProcessingRateFor (sampleRate) / lastBeatsPerSecond));
+    const auto processingRate = GetProcessingRateFor (sampleRate);
+    lengthenHistory (StereoHistory::lengthFor (processingRate));
+    setLatencySamples (juce::jmin (toNonNegativeInt ((double) processingRate / lastBeatsPerSecond), historyLength - 1));
 }
 
 juce::StereoSample ReferenceTapEffect::recorded (int samplesAgo) const noexcept
 {
-    const auto index = ((uint32_t) historyWriteIndex - (uint32_t) samplesAgo) & historyMask;
+    const auto index = ((uint32_t) historyWriteIndex - (uint32_t) samplesAgo) & historyMask();
     return { historyLeft[index], historyRight[index] };
+}
+
+void ReferenceTapEffect::lengthenHistory (int newLength)
+{
+    if (newLength <= historyLength)
+        return;
+
+    juce::HeapBlock<float> newLeft ((size_t) newLength, true), newRight ((size_t) newLength, true);
+    const auto newMask = (uint32_t) newLength - 1;
+
+    for (int age = 0; age < historyLength; ++age)
+    {
+        const auto index = (uint32_t) historyWriteIndex - (uint32_t) age;
+        newLeft[index & newMask] = historyLeft[index & historyMask()];
+        newRight[index & newMask] = historyRight[index & historyMask()];
+    }
+
+    historyLeft.swapWith (newLeft);
+    historyRight.swapWith (newRight);
+    historyLength = newLength;
 }
 
 int ReferenceTapEffect::followPosition (const juce::AudioPlayHead::PositionInfo& position)
@@ -80,16 +102,20 @@ int ReferenceTapEffect::followPosition (const juce::AudioPlayHead::PositionInfo&
 
     samplesPerBeat = (double) GetProcessingRate() / musical.beatsPerSecond;
     samplesPerGridStep = samplesPerBeat / musical.numerator;
-    beatLatency = toNonNegativeInt (samplesPerBeat);
+    beatLatency = juce::jmin (toNonNegativeInt (samplesPerBeat), historyLength - 1);
     crossfadeSeconds = TapEngine::crossfadeSecondsFor (crossfadeParameter->get());
 
     const auto gridPosition = musical.ppqPosition * musical.numerator + (double) crossfadeSeconds * musical.beatsPerSecond;
-    const auto gridPhase = gridPosition - std::floor (gridPosition);
+    const auto wholeGridSteps = std::floor (gridPosition);
+    const auto gridPhase = gridPosition - wholeGridSteps;
+    const auto movedToAnotherStep = hasFollowedPosition && std::abs (wholeGridSteps - previousWholeGridSteps) > 0.0;
 
-    if (gridPhase < previousGridPhase)
+    if (gridPhase < previousGridPhase || movedToAnotherStep)
         switchTaps();
 
     previousGridPhase = gridPhase;
+    previousWholeGridSteps = wholeGridSteps;
+    hasFollowedPosition = true;
 
     return musical.isRecording ? 0 : beatLatency;
 }
@@ -109,6 +135,6 @@ void ReferenceTapEffect::switchTaps()
                            : instantStep;
     }
 
-    const auto delays = TapEngine::delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep);
+    const auto delays = TapEngine::delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep, historyLength - 1);
     std::copy (delays.begin(), delays.end(), tapDelays.begin());
 }

@@ -9,7 +9,8 @@
 /** The effect worked strictly one sample at a time, as it was first written: every sample
     records, advances all nine gain ramps, mixes, asks the play head for the position,
     recomputes the beat length and crossfade time, reports the latency and may switch.
-    The product works a run at a time and must match it bit for bit.
+    Preparing for a higher rate lengthens the history pair by pair. The product works a run
+    at a time and must match it bit for bit.
 */
 class ReferenceTapEffect : public KelvaroAudioProcessor
 {
@@ -23,15 +24,16 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
 
 private:
-    // The same ring and taps as the product's, so that delays wrap alike.
-    static constexpr int historyLength = TapEngine::historyLength;
-    static constexpr uint32_t historyMask = historyLength - 1;
     static constexpr int numTaps = TapEngine::numTaps;
 
+    uint32_t historyMask() const noexcept   { return (uint32_t) historyLength - 1; }
     StereoSample recorded (int samplesAgo) const noexcept;
+    void lengthenHistory (int newLength);
     int followPosition (const juce::AudioPlayHead::PositionInfo& position);
     void switchTaps();
 
+    // The product's ring lengths, so that delays reach alike.
+    int historyLength = StereoHistory::shortestLength;
     juce::HeapBlock<float> historyLeft, historyRight;
     std::array<int32_t, numTaps> tapDelays { -1, 0, 0, 0, 0, 0, 0, 0, 0 };
     std::array<SmoothedGain, numTaps> taps;
@@ -41,6 +43,8 @@ private:
     double samplesPerBeat = 40000.0;
     double samplesPerGridStep = 10000.0;
     double previousGridPhase = 0.0;
+    double previousWholeGridSteps = 0.0;
+    bool hasFollowedPosition = false;
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     bool isBypassing = false;
 };

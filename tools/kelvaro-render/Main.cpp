@@ -137,7 +137,7 @@ namespace
             const auto seconds = (double) input->lengthInSamples / input->sampleRate;
             ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && seconds > shortestRenderWithProgressSeconds);
 
-            return render.run (output, ! settings.keepLatency, [&] (double fractionDone)
+            return render.run (output, ! settings.keepLatency, settings.tail, [&] (double fractionDone)
             {
                 progress.show (fractionDone);
                 return Interruption::getPendingSignal() == 0;

@@ -3,6 +3,7 @@
 #include "AudioFiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 OfflineRender::OfflineRender (HostedEffect& effectToRun, juce::AudioFormatReader& inputToRead,
                               const Transport& transport, bool isRecording, int samplesPerBlock)
@@ -44,11 +45,20 @@ int OfflineRender::prime()
     return latency;
 }
 
-bool OfflineRender::run (WavFileOutput& output, bool removeLatency, const BlockCallback& afterBlock)
+juce::int64 OfflineRender::getLongestDelayAt (juce::int64 sample) const
+{
+    // The latest mode plays a beat later than the beat of latency, or two grid steps later
+    // where a bar has one beat, at the tempo then.
+    const auto beat = playHead.getSamplesPerBeatAt (sample);
+    return (juce::int64) std::ceil (beat + std::max (beat, 2.0 * beat / playHead.getNumerator()));
+}
+
+bool OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
 {
     const auto inputLength = input.lengthInSamples;
     const auto samplesToDrop = removeLatency ? (juce::int64) latency : 0;
-    const auto renderLength = inputLength + samplesToDrop;
+    const auto tailLength = withTail ? std::max ((juce::int64) 0, getLongestDelayAt (inputLength) - samplesToDrop) : 0;
+    const auto renderLength = inputLength + samplesToDrop + tailLength;
     const auto numChannels = buffer.getNumChannels();
 
     playHead.setPlaying (true);

@@ -37,8 +37,10 @@ public:
         With the latency removed, the output is aligned with the input and as long as it,
         the effect's tail flushed with silence. The latency reported at the start holds for
         the whole render, as a DAW keeps the compensation it set up at the start of playback.
+        With the tail, silence plays on until the late modes have played out the input's
+        end, and the output is that much longer.
     */
-    bool run (WavFileOutput& output, bool removeLatency, const BlockCallback& afterBlock);
+    bool run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock);
 
 private:
     struct ParameterChange
@@ -50,6 +52,9 @@ private:
 
     /** Applies the changes that fall before the given sample of the render. */
     void applyChangesBefore (juce::int64 endSample);
+
+    /** The longest the effect can hold a sample back, at the tempo at a sample of the render. */
+    juce::int64 getLongestDelayAt (juce::int64 sample) const;
 
     HostedEffect& effect;
     juce::AudioFormatReader& input;

@@ -45,7 +45,7 @@ std::vector<OptionSpec> getOptions()
     std::vector<OptionSpec> options {
         { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
         { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
-        { "bits", true }, { "quiet", false, 'q' }, { "version", false },
+        { "tail", false }, { "bits", true }, { "quiet", false, 'q' }, { "version", false },
     };
 
     for (auto& option : TransportOptions::getSpecs())
@@ -94,6 +94,7 @@ RenderSettings read (const CommandLine& commandLine)
     }
 
     settings.keepLatency = commandLine.has ("keep-latency");
+    settings.tail = commandLine.has ("tail");
 
     if (const auto bits = commandLine.getValue ("bits"))
         settings.bitsPerSample = parseBits (*bits);
@@ -108,7 +109,7 @@ juce::String getHelp()
            "\n"
            "Renders an audio file through the Kelvaro Zanther VST3 plug-in, hosted as a DAW hosts it:\n"
            "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
-           "is removed, so that OUTPUT lines up with INPUT and is exactly as long.\n"
+           "is removed, so that OUTPUT lines up with INPUT and is exactly as long (unless --tail).\n"
            "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
            "input's sample rate and channel count, written only once complete.\n"
            "\n"
@@ -131,6 +132,8 @@ juce::String getHelp()
            "\n"
            "Output:\n"
            "  --keep-latency          keep the plug-in's latency: OUTPUT is the raw output, as long as INPUT\n"
+           "  --tail                  play silence on after INPUT until the late modes have played out (one\n"
+           "                          beat, or two grid steps in a one-beat bar), and write it after INPUT\n"
            "  --bits 16|24|32|float   sample format (default: the input's); 32 bits are floating point\n"
            "  -q, --quiet             print nothing but errors\n"
            "  -h, --help              show this help\n"

@@ -20,6 +20,12 @@ juce::int64 RenderPlayHead::getSampleAt (double ppq) const noexcept
     return (juce::int64) std::ceil (samples - roundingAllowance);
 }
 
+double RenderPlayHead::getSamplesPerBeatAt (juce::int64 samplesFromStart) const noexcept
+{
+    constexpr double secondsPerMinute = 60.0;
+    return sampleRate * secondsPerMinute / transport.tempo.getBpmAt (getPpqAt (samplesFromStart));
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> RenderPlayHead::getPosition() const
 {
     const auto ppq = getPpqAt (samplePosition);

@@ -23,6 +23,11 @@ public:
     /** The first sample of the render at or after a song position. */
     juce::int64 getSampleAt (double ppq) const noexcept;
 
+    /** One beat of the tempo at a sample of the render, in samples. */
+    double getSamplesPerBeatAt (juce::int64 samplesFromStart) const noexcept;
+
+    int getNumerator() const noexcept   { return transport.timeSignature.numerator; }
+
 private:
     double getPpqAt (juce::int64 samplesFromStart) const noexcept;
 

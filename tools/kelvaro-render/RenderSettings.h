@@ -37,6 +37,7 @@ struct RenderSettings
     std::vector<OffsetChange> offsetChanges;
 
     bool keepLatency = false;
+    bool tail = false;
     std::optional<int> bitsPerSample;  // 32 is floating point
     bool quiet = false;
 };
