@@ -1,6 +1,7 @@
 #include "AudioProcessorKelvaro.h"
 
 #include "DawName.h"
+#include "KelvaroBuildNumber.h"
 #include "LenientUtf8.h"
 #include "SaturatingInt32.h"
 #include "SettingsBlock.h"

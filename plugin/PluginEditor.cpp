@@ -1,5 +1,7 @@
 #include "PluginEditor.h"
 
+#include "KelvaroBuildNumber.h"
+
 #include <cstdio>
 
 namespace
