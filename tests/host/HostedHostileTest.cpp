@@ -3,6 +3,7 @@
 #include "../robustness/HostileRuns.h"
 #include "../robustness/TestSignal.h"
 #include "../support/AllocationCounter.h"
+#include "../support/ManualPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -80,18 +81,6 @@ public:
     int64_t allocations = 0;
 };
 
-/** A host transport that reports what a row of the transport table says. */
-class TableTransport final : public juce::AudioPlayHead
-{
-public:
-    explicit TableTransport (const TransportCase& c) : transportCase (c) {}
-
-    juce::Optional<PositionInfo> getPosition() const override { return HostileCases::positionAt (transportCase, sample); }
-
-    const TransportCase& transportCase;
-    int64_t sample = 0;
-};
-
 //==============================================================================
 class HostedHostileTransport : public testing::TestWithParam<TransportCase> {};
 
@@ -106,13 +95,13 @@ TEST_P (HostedHostileTransport, PlacesTheTapsByTheValidFieldsAndFallsBackForTheR
     AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
 
-    TableTransport transport (c);
+    ManualPlayHead transport;
     effect.instance().setPlayHead (c.transport == Transport::noPlayHead ? nullptr : &transport);
     effect.selectMode (oneGridStepLateMode);
 
     const auto run = HostileRuns::playClick ([&] (auto& block, int64_t start)
     {
-        transport.sample = start;
+        transport.position = HostileCases::positionAt (c, start);
         effect.process (block);
     }, clickAt, clickAt + (c.clickDelay == silent ? 2 * beat : c.clickDelay));
 

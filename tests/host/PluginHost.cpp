@@ -1,31 +1,5 @@
 #include "PluginHost.h"
 
-#include <cmath>
-
-juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
-{
-    const auto quarterNotesPerBar = numerator * 4.0 / denominator;
-
-    PositionInfo position;
-    position.setBpm (bpm);
-    position.setTimeSignature (TimeSignature { numerator, denominator });
-    position.setPpqPosition (ppqPosition);
-    position.setPpqPositionOfLastBarStart (std::floor (ppqPosition / quarterNotesPerBar) * quarterNotesPerBar);
-    position.setTimeInSamples (timeInSamples);
-    position.setIsPlaying (isPlaying);
-    position.setIsRecording (isRecording);
-    return position;
-}
-
-void TestPlayHead::advance (int numSamples, double sampleRate)
-{
-    if (! isPlaying)
-        return;
-
-    timeInSamples += numSamples;
-    ppqPosition += numSamples / sampleRate * bpm / 60.0;
-}
-
 juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())

@@ -1,26 +1,7 @@
 #pragma once
 
 #include "HostedPlugin.h"
-
-/** A host transport that a test steers; each processed block moves it on. */
-class TestPlayHead final : public juce::AudioPlayHead
-{
-public:
-    double bpm = 120.0;
-    int numerator = 4;
-    int denominator = 4;
-    double ppqPosition = 0.0;
-    bool isPlaying = true;
-    bool isRecording = false;
-
-    juce::Optional<PositionInfo> getPosition() const override;
-
-    /** Moves the position on by one block, if the transport is playing. */
-    void advance (int numSamples, double sampleRate);
-
-private:
-    juce::int64 timeInSamples = 0;
-};
+#include "../support/SteeredPlayHead.h"
 
 /** The instance's parameter of that name, or null. */
 juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name);
@@ -37,7 +18,7 @@ public:
     /** The bundle that the build produced. */
     static juce::File getBundle();
 
-    TestPlayHead& getPlayHead() noexcept                 { return playHead; }
+    SteeredPlayHead& getPlayHead() noexcept                 { return playHead; }
 
     using HostedPlugin::prepare;
     using HostedPlugin::prepareAt;
@@ -60,5 +41,5 @@ public:
     void processSilence (int numBlocks);
 
 private:
-    TestPlayHead playHead;
+    SteeredPlayHead playHead;
 };
