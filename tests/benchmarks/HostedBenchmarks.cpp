@@ -23,7 +23,7 @@ constexpr int preparedBlockSize = 512;
 
 void processHosted (benchmark::State& state, const juce::File& bundle, int blockSize, std::optional<Scenario> scenario)
 {
-    HostedPlugin plugin (sampleRate, blockSize, bundle);
+    PluginUnderTest plugin (sampleRate, blockSize, bundle);
 
     if (! plugin.isLoaded() || ! plugin.prepare())
     {
@@ -103,16 +103,16 @@ void residentPerInstance (benchmark::State& state, const juce::File& bundle, dou
 {
     constexpr int numInstances = 8;
     const auto blocksToFillTheHistory = historyLength / preparedBlockSize;
-    const HostedPlugin moduleLoader (rate, preparedBlockSize, bundle);
+    const PluginUnderTest moduleLoader (rate, preparedBlockSize, bundle);
 
     for (auto _ : state)
     {
         const auto before = residentBytes();
-        std::vector<std::unique_ptr<HostedPlugin>> plugins;
+        std::vector<std::unique_ptr<PluginUnderTest>> plugins;
 
         for (auto i = 0; i < numInstances; ++i)
         {
-            plugins.push_back (std::make_unique<HostedPlugin> (rate, preparedBlockSize, bundle));
+            plugins.push_back (std::make_unique<PluginUnderTest> (rate, preparedBlockSize, bundle));
             plugins.back()->prepare();
             plugins.back()->processSilence (blocksToFillTheHistory);
         }
@@ -125,7 +125,7 @@ juce::File passThroughBundle() { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_
 
 void registerBenchmarks()
 {
-    const auto product = HostedPlugin::getBundle();
+    const auto product = PluginUnderTest::getBundle();
     const auto passThrough = passThroughBundle();
 
     for (const auto blockSize : blockSizes)

@@ -78,7 +78,7 @@ TEST_P (HostedDistance, TheClickComesOutAtTheModesDistance)
     constexpr int blockSize = 4096;
     constexpr float clickLevel = 0.75f;
 
-    HostedPlugin plugin (c.sampleRate, blockSize);
+    PluginUnderTest plugin (c.sampleRate, blockSize);
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     plugin.getPlayHead().bpm = c.bpm;
     ASSERT_TRUE (plugin.prepare());

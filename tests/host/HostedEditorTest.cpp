@@ -15,7 +15,7 @@ namespace
 class AudioThread
 {
 public:
-    explicit AudioThread (HostedPlugin& pluginToRun)
+    explicit AudioThread (PluginUnderTest& pluginToRun)
         : plugin (pluginToRun),
           thread ([this] { run(); })
     {
@@ -60,7 +60,7 @@ private:
         }
     }
 
-    HostedPlugin& plugin;
+    PluginUnderTest& plugin;
     std::atomic<bool> running { true };
     std::thread thread;
 };
@@ -75,7 +75,7 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
     constexpr int openings = 3;
     constexpr int timerTicksToWatch = 3;
 
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     ASSERT_TRUE (plugin.prepare());
 

@@ -51,7 +51,7 @@ class HostedGridSteps : public testing::TestWithParam<SwitchCase> {};
 TEST_P (HostedGridSteps, ANewModeTakesOverOnTheFirstBlockPastEachGridStep)
 {
     const auto& c = GetParam();
-    HostedPlugin plugin (c.sampleRate, c.blockSize);
+    PluginUnderTest plugin (c.sampleRate, c.blockSize);
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 
     auto& transport = plugin.getPlayHead();

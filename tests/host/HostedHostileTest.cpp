@@ -3,6 +3,7 @@
 #include "../robustness/HostileRuns.h"
 #include "../robustness/TestSignal.h"
 #include "../support/AllocationCounter.h"
+#include "../support/ManualPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ constexpr int oneBeatLateMode = 6;
 /** The bundle loaded through JUCE's VST3 host and processing on this thread, which counts
     the heap allocations that the host and the plug-in make while they process.
 */
-class HostedEffect
+class AllocationCountingPlugin
 {
 public:
-    explicit HostedEffect (int largestBlockSize = blockSize) : plugin (sampleRate, largestBlockSize) {}
+    explicit AllocationCountingPlugin (int largestBlockSize = blockSize) : plugin (sampleRate, largestBlockSize) {}
 
     bool prepare (const juce::AudioChannelSet& channels = juce::AudioChannelSet::stereo())
     {
-        return plugin.isLoaded() && plugin.prepare (HostedPlugin::makeLayout (channels, channels));
+        return plugin.isLoaded() && plugin.prepare (channels, channels);
     }
 
     juce::AudioPluginInstance& instance() const { return plugin.getInstance(); }
@@ -76,20 +77,8 @@ public:
         return HostedPlugin::dispatchMessagesUntil ([&] { return instance().getLatencySamples() == expected; });
     }
 
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
     int64_t allocations = 0;
-};
-
-/** A host transport that reports what a row of the transport table says. */
-class TableTransport final : public juce::AudioPlayHead
-{
-public:
-    explicit TableTransport (const TransportCase& c) : transportCase (c) {}
-
-    juce::Optional<PositionInfo> getPosition() const override { return HostileCases::positionAt (transportCase, sample); }
-
-    const TransportCase& transportCase;
-    int64_t sample = 0;
 };
 
 //==============================================================================
@@ -103,16 +92,16 @@ TEST_P (HostedHostileTransport, PlacesTheTapsByTheValidFieldsAndFallsBackForTheR
     const auto& c = GetParam();
     constexpr int clickAt = beat;
 
-    HostedEffect effect;
+    AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
 
-    TableTransport transport (c);
+    ManualPlayHead transport;
     effect.instance().setPlayHead (c.transport == Transport::noPlayHead ? nullptr : &transport);
     effect.selectMode (oneGridStepLateMode);
 
     const auto run = HostileRuns::playClick ([&] (auto& block, int64_t start)
     {
-        transport.sample = start;
+        transport.position = HostileCases::positionAt (c, start);
         effect.process (block);
     }, clickAt, clickAt + (c.clickDelay == silent ? 2 * beat : c.clickDelay));
 
@@ -133,7 +122,7 @@ class HostedHostileSamples : public testing::TestWithParam<SampleCase> {};
 TEST_P (HostedHostileSamples, ComeOutOneBeatLaterClampedAndLeaveNothingBehind)
 {
     const auto& c = GetParam();
-    HostedEffect effect;
+    AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
     effect.settle();
 
@@ -168,7 +157,7 @@ TEST (HostedHostileHost, BlocksOfAnyAnnouncedLengthKeepTheStreamOneBeatLate)
     {
         SCOPED_TRACE (c.name);
 
-        HostedEffect effect (juce::jmax (blockSize, c.numSamples));
+        AllocationCountingPlugin effect (juce::jmax (blockSize, c.numSamples));
         ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
         effect.settle();
 
@@ -187,7 +176,7 @@ TEST (HostedHostileHost, BlocksOfAnyAnnouncedLengthKeepTheStreamOneBeatLate)
 
 TEST (HostedHostileHost, AZeroLengthBlockDeliversParameterChanges)
 {
-    HostedEffect effect;
+    AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
     effect.settle();
 
@@ -211,7 +200,7 @@ TEST (HostedHostileHost, AZeroLengthBlockDeliversParameterChanges)
 //==============================================================================
 TEST (HostedHostileHost, InvalidSampleRatesKeepTheLastValidOneAnd96kHzBeforeAny)
 {
-    HostedEffect effect;
+    AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.plugin.isLoaded()) << effect.plugin.getLoadError();
 
     for (const auto& step : HostileCases::sampleRates())
@@ -235,7 +224,7 @@ TEST (HostedHostileHost, LayoutChangesBetweenBlocksKeepTheStreamOnEveryChannel)
     using Set = juce::AudioChannelSet;
     const std::array<Set, 5> layouts { Set::mono(), Set::stereo(), Set::mono(), Set::mono(), Set::stereo() };
 
-    HostedEffect effect;
+    AllocationCountingPlugin effect;
     ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
     effect.settle();
 
@@ -282,7 +271,7 @@ TEST (HostedHostileHost, BypassedBlocksComeOutAsLateAsTheReportedLatency)
     {
         SCOPED_TRACE (c.name);
 
-        HostedEffect effect;
+        AllocationCountingPlugin effect;
         ASSERT_TRUE (effect.prepare()) << effect.plugin.getLoadError();
         effect.plugin.getPlayHead().isRecording = c.isRecording;
         effect.selectMode (c.mode);

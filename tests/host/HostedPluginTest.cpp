@@ -16,13 +16,13 @@ protected:
         ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     }
 
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
 };
 
 //==============================================================================
 TEST (HostedPluginScan, FindsOneEffectWithTheProductIdentity)
 {
-    const auto descriptions = HostedPlugin::scanBundle();
+    const auto descriptions = HostedPlugin::scanBundle (PluginUnderTest::getBundle());
     ASSERT_EQ (descriptions.size(), 1);
 
     const auto& description = *descriptions.getFirst();
@@ -163,7 +163,7 @@ class HostedLatencyTest : public testing::TestWithParam<BeatLatencyCase> {};
 TEST_P (HostedLatencyTest, ReportsOneBeatOnceTheTransportRuns)
 {
     const auto& beat = GetParam();
-    HostedPlugin plugin (beat.sampleRate);
+    PluginUnderTest plugin (beat.sampleRate);
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 
     plugin.getPlayHead().bpm = beat.bpm;
@@ -214,7 +214,7 @@ TEST (HostedActivation, ReportsOneBeatBeforeTheFirstBlockAndKeepsItAtASteadyTemp
     for (const auto c : { Case { 44100.0, 22050 }, Case { 48000.0, 24000 }, Case { 96000.0, 48000 } })
     {
         SCOPED_TRACE (c.sampleRate);
-        HostedPlugin plugin (c.sampleRate);
+        PluginUnderTest plugin (c.sampleRate);
         ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
         ASSERT_TRUE (plugin.prepare());
 
@@ -232,7 +232,7 @@ TEST (HostedActivation, ReportsOneBeatBeforeTheFirstBlockAndKeepsItAtASteadyTemp
 
 TEST (HostedActivation, ReactivationReportsABeatAtTheNewRateAndTheLastTempo)
 {
-    HostedPlugin plugin (48000.0);
+    PluginUnderTest plugin (48000.0);
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     auto& instance = plugin.getInstance();
 

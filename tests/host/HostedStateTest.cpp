@@ -17,7 +17,7 @@ constexpr const char* settingsOfTheseValues =
     R"(<?xml version="1.0" encoding="UTF-8"?> <settings offset="0.6667" xfade="0.2500" )";
 
 /** Loads an instance, moves both parameters as host automation and lets one block carry them. */
-void loadWithParametersMoved (HostedPlugin& plugin)
+void loadWithParametersMoved (PluginUnderTest& plugin)
 {
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     ASSERT_TRUE (plugin.prepare());
@@ -47,13 +47,13 @@ std::string settingsTextOf (const juce::MemoryBlock& componentState)
 //==============================================================================
 TEST (HostedState, ASavedProjectRestoresBothParametersInAnotherInstance)
 {
-    HostedPlugin saved;
+    PluginUnderTest saved;
     loadWithParametersMoved (saved);
 
     juce::MemoryBlock project;
     saved.getInstance().getStateInformation (project);
 
-    HostedPlugin restored;
+    PluginUnderTest restored;
     ASSERT_TRUE (restored.isLoaded()) << restored.getLoadError();
     restored.getInstance().setStateInformation (project.getData(), (int) project.getSize());
 
@@ -68,7 +68,7 @@ TEST (HostedState, ASavedProjectRestoresBothParametersInAnotherInstance)
 
 TEST (HostedState, TheHostKeepsTheStateBlockFollowedByTheWrappersBypassRecord)
 {
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
     loadWithParametersMoved (plugin);
 
     const auto state = plugin.getComponentState();

@@ -13,7 +13,7 @@ namespace
 
 constexpr int longestText = 128;
 
-juce::AudioProcessorParameter& hostedParameter (HostedPlugin& plugin, const char* name)
+juce::AudioProcessorParameter& hostedParameter (PluginUnderTest& plugin, const char* name)
 {
     auto* parameter = parameterNamed (plugin.getInstance(), name);
     EXPECT_NE (parameter, nullptr) << name;
@@ -22,7 +22,7 @@ juce::AudioProcessorParameter& hostedParameter (HostedPlugin& plugin, const char
 
 TEST (HostedTypedValues, EveryShownTextReadsBackToAValueThatShowsIt)
 {
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 
     // "Crossfade" shows 100 to 999 micros and 1 to 200 ms: a fine scan meets every one.
@@ -74,7 +74,7 @@ constexpr TypedCase typedCases[] {
 
 TEST (HostedTypedValues, TypedTextsSetWhatTheyNameAndNonsenseChangesNothing)
 {
-    HostedPlugin plugin;
+    PluginUnderTest plugin;
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 
     // Values away from both defaults, to see that nonsense keeps them.

@@ -7,11 +7,11 @@
     and lists the lv2:enabled port, its bypass, before the plug-in's own parameters (its
     VST3 host lists it last), so tests find parameters by name.
 */
-class HostedLv2Plugin : public HostedPlugin
+class HostedLv2Plugin : public PluginUnderTest
 {
 public:
-    explicit HostedLv2Plugin (const juce::File& bundle = getBundle(), double rate = 48000.0, int samplesPerBlock = 512)
-        : HostedPlugin (rate, samplesPerBlock, bundle)
+    explicit HostedLv2Plugin (const juce::File& bundleToLoad = getBundle(), double rate = 48000.0, int samplesPerBlock = 512)
+        : PluginUnderTest (rate, samplesPerBlock, bundleToLoad)
     {
     }
 

@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    HostedPlugin plugin { TestSong::sampleRate, TestSong::blockSize };
+    PluginUnderTest plugin { TestSong::sampleRate, TestSong::blockSize };
 };
 
 class Lv2SongPlayer final : public SongPlayer

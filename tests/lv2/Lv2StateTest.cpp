@@ -136,7 +136,7 @@ TEST (Lv2State, ASavedStateRestoresBothParametersInAnotherInstance)
 
 TEST (Lv2State, ADocumentSavedByTheVst3LoadsInTheLv2)
 {
-    HostedPlugin vst3;
+    PluginUnderTest vst3;
     HostedLv2Plugin lv2;
     ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (vst3));
     ASSERT_NO_FATAL_FAILURE (prepare (lv2));
@@ -154,7 +154,7 @@ TEST (Lv2State, ADocumentSavedByTheVst3LoadsInTheLv2)
 TEST (Lv2State, ADocumentSavedByTheLv2LoadsInTheVst3)
 {
     HostedLv2Plugin lv2;
-    HostedPlugin vst3;
+    PluginUnderTest vst3;
     ASSERT_NO_FATAL_FAILURE (prepareWithBothParametersMoved (lv2));
     ASSERT_NO_FATAL_FAILURE (prepare (vst3));
 

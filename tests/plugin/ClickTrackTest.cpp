@@ -17,12 +17,12 @@ constexpr int gridStep = 6000;   // a beat in 4/4
 constexpr int numBeats = 6;
 constexpr int numModes = 7;
 
-/** The effect as a host runs it: stereo, 48 kHz, 512-sample blocks, a play head that
-    moves on with every block.
+/** The effect's processor run directly, without a format wrapper, as a host runs it:
+    stereo, 48 kHz, 512-sample blocks, a play head that moves on with every block.
 */
-struct HostedEffect
+struct UnwrappedEffect
 {
-    HostedEffect()
+    UnwrappedEffect()
     {
         processor.enableAllBuses();
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -64,7 +64,7 @@ juce::AudioBuffer<float> makeClickTrack()
     return track;
 }
 
-void processInBlocks (HostedEffect& host, juce::AudioBuffer<float>& track)
+void processInBlocks (UnwrappedEffect& host, juce::AudioBuffer<float>& track)
 {
     for (int start = 0; start < track.getNumSamples(); start += blockSize)
     {
@@ -97,7 +97,7 @@ class ClickTrack : public testing::TestWithParam<HeardCase> {};
 TEST_P (ClickTrack, ClicksAreHeardAtTheSelectedMusicalOffset)
 {
     const auto& c = GetParam();
-    HostedEffect host;
+    UnwrappedEffect host;
     host.playHead.setMusicalPosition (120.0, 4, 0.0);
     host.setTimeOffsetMode (c.mode);
 
@@ -145,7 +145,7 @@ TEST (EffectTransport, WithoutAPositionTheEffectIsSilentAndKeepsTheBeatReportedA
     {
         SCOPED_TRACE (c.name);
 
-        HostedEffect host;
+        UnwrappedEffect host;
         host.processor.setPlayHead (c.hasPlayHead ? &host.playHead : nullptr);
 
         juce::AudioBuffer<float> block (2, blockSize);
@@ -168,7 +168,7 @@ TEST (EffectTransport, LatencyFollowsTempoAndRecordingAtOnce)
 
     constexpr std::array<Case, 3> cases {{ { 120.0, false, 24000 }, { 90.0, false, 32000 }, { 90.0, true, 0 } }};
 
-    HostedEffect host;
+    UnwrappedEffect host;
     host.playHead.setMusicalPosition (120.0, 4, 0.0);
     juce::AudioBuffer<float> block (2, blockSize);
 
@@ -185,7 +185,7 @@ TEST (EffectTransport, LatencyFollowsTempoAndRecordingAtOnce)
 
 TEST (EffectProcessing, SteadyStateAllocatesNothing)
 {
-    HostedEffect host;
+    UnwrappedEffect host;
     host.playHead.setMusicalPosition (120.0, 4, 0.0);
 
     juce::AudioBuffer<float> block (2, blockSize);

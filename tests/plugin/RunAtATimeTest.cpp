@@ -4,6 +4,7 @@
 
 #include "PluginProcessor.h"
 #include "support/ReferenceTapEffect.h"
+#include "support/SteeredPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,6 @@
 
 namespace
 {
-/** A host transport that a script steers, down to leaving fields out. */
-class ScriptedPlayHead final : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! hasPosition)
-            return {};
-
-        PositionInfo position;
-        position.setIsPlaying (isPlaying);
-        position.setIsRecording (isRecording);
-
-        if (hasTempo)          position.setBpm (bpm);
-        if (hasTimeSignature)  position.setTimeSignature (TimeSignature { numerator, 4 });
-        if (hasPpq)            position.setPpqPosition (ppq);
-
-        return position;
-    }
-
-    void advance (int numSamples, double sampleRate)
-    {
-        if (isPlaying)
-            ppq += numSamples * bpm / (60.0 * sampleRate);
-    }
-
-    bool hasPosition = true, hasTempo = true, hasTimeSignature = true, hasPpq = true;
-    bool isPlaying = true, isRecording = false;
-    double bpm = 120.0;
-    int numerator = 4;
-    double ppq = 0.0;
-};
-
 /** Where a session plays: at ordinary settings, or at the edges of use, with tempos so slow
     that the distances reach past the history, blocks of many grid steps and the highest rates.
 */
@@ -174,7 +142,7 @@ public:
 
     const int numChannels;
     double sampleRate = 0.0;
-    ScriptedPlayHead playHead;
+    SteeredPlayHead playHead;
     bool heardSomething = false;
 
 private:
@@ -204,7 +172,7 @@ public:
 
         if (roll < 20)        head.bpm = atTheEdges ? pick (edgeTempos) : pick (tempos);
         else if (roll < 30)   head.numerator = pick (numerators);
-        else if (roll < 45)   head.ppq = random.nextDouble() * (head.ppq + 8.0);
+        else if (roll < 45)   head.ppqPosition = random.nextDouble() * (head.ppqPosition + 8.0);
         else if (roll < 55)   head.isPlaying = ! head.isPlaying;
         else if (roll < 65)   head.isRecording = ! head.isRecording;
         else if (roll < 70)   head.hasPosition = ! head.hasPosition;

@@ -3,7 +3,7 @@
 
 #include "AudioFiles.h"
 #include "EffectControls.h"
-#include "HostedEffect.h"
+#include "EffectLoading.h"
 #include "Interruption.h"
 #include "OfflineRender.h"
 #include "ParameterValues.h"
@@ -123,11 +123,11 @@ namespace
         const auto bits = chooseBits (settings, *input);
         WavFileOutput output (settings.output, input->sampleRate, (int) input->numChannels, bits);
 
-        HostedEffect effect (settings.plugin, input->sampleRate, settings.blockSize, (int) input->numChannels);
-        auto& instance = effect.getInstance();
+        const auto effect = EffectLoading::load (settings.plugin, input->sampleRate, settings.blockSize, (int) input->numChannels);
+        auto& instance = effect->getInstance();
         applySettings (settings, instance);
 
-        OfflineRender render (effect, *input, settings.transport, settings.recording, settings.blockSize);
+        OfflineRender render (*effect, *input, settings.transport, settings.recording, settings.blockSize);
         scheduleOffsetChanges (settings, instance, render);
         const auto latency = render.prime();
         const auto parametersAtStart = describeParameters (instance);

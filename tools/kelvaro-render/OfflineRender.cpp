@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-OfflineRender::OfflineRender (HostedEffect& effectToRun, juce::AudioFormatReader& inputToRead,
+OfflineRender::OfflineRender (HostedPlugin& effectToRun, juce::AudioFormatReader& inputToRead,
                               const Transport& transport, bool isRecording, int samplesPerBlock)
     : effect (effectToRun),
       input (inputToRead),
@@ -34,7 +34,7 @@ int OfflineRender::prime()
     // The values in force at the start, then one block at the stopped start position:
     // a plug-in that learns its latency from the transport reports it from then on.
     applyChangesBefore (1);
-    effect.prepare (playHead);
+    effect.prepare (playHead, HostedPlugin::Processing::offline);
 
     playHead.setSamplePosition (0);
     playHead.setPlaying (false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostedEffect.h"
+#include "HostedPlugin.h"
 #include "RenderPlayHead.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -17,7 +17,7 @@ class WavFileOutput;
 class OfflineRender
 {
 public:
-    OfflineRender (HostedEffect& effect, juce::AudioFormatReader& input,
+    OfflineRender (HostedPlugin& effect, juce::AudioFormatReader& input,
                    const Transport& transport, bool isRecording, int blockSize);
 
     /** Sets a parameter at a song position, as automation does: the change reaches the
@@ -56,7 +56,7 @@ private:
     /** The longest the effect can hold a sample back, at the tempo at a sample of the render. */
     juce::int64 getLongestDelayAt (juce::int64 sample) const;
 
-    HostedEffect& effect;
+    HostedPlugin& effect;
     juce::AudioFormatReader& input;
     RenderPlayHead playHead;
     const int blockSize;
