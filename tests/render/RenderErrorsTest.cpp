@@ -102,6 +102,7 @@ const ErrorCase errorCases[] {
     { "missing plug-in",          { "--plugin", "{folder}/None.vst3", "{folder}/in.wav", "{folder}/out.wav" }, "no such plug-in" },
     { "plug-in that won't load",  { "--plugin", "{folder}/Broken.vst3", "{folder}/in.wav", "{folder}/out.wav" }, "cannot load the plug-in" },
     { "instrument",               { "--plugin", "{folder}/Tone.vst3", "{folder}/in.wav", "{folder}/out.wav" }, "not an effect" },
+    { "LV2 bundle",               { "--plugin", "{lv2}", "{folder}/in.wav", "{folder}/out.wav" }, "it holds no VST3 plug-in" },
 };
 
 class RefusedRender : public testing::TestWithParam<ErrorCase> {};
@@ -115,7 +116,8 @@ TEST_P (RefusedRender, NamesTheProblemAndLeavesTheFolderAlone)
     juce::StringArray arguments (c.arguments.data(), (int) c.arguments.size());
 
     for (auto& argument : arguments)
-        argument = argument.replace ("{folder}", folder.scratch.getFolder().getFullPathName());
+        argument = argument.replace ("{folder}", folder.scratch.getFolder().getFullPathName())
+                           .replace ("{lv2}", Programs::passThroughLv2Bundle().getFullPathName());
 
     const auto run = runProgram (Programs::renderer(), arguments);
 

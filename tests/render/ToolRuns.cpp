@@ -8,6 +8,7 @@ namespace Programs
     juce::File plot()                { return juce::File (KELVARO_PLOT_PROGRAM); }
     juce::File clicks()              { return juce::File (KELVARO_CLICKS_PROGRAM); }
     juce::File passThroughBundle()   { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
+    juce::File passThroughLv2Bundle() { return juce::File (KELVARO_PASS_THROUGH_LV2_BUNDLE_PATH); }
 }
 
 ProgramRun runProgram (const juce::File& program, const juce::StringArray& arguments)

@@ -16,8 +16,9 @@ namespace Programs
     juce::File plot();
     juce::File clicks();
 
-    /** The reference plug-in that copies its input unchanged. */
+    /** The reference plug-in that copies its input unchanged, and its LV2 build. */
     juce::File passThroughBundle();
+    juce::File passThroughLv2Bundle();
 }
 
 /** Runs a program with these arguments to its end; it waits until the program closes its

@@ -4,6 +4,15 @@
 
 namespace
 {
+    // The renderer hosts VST3 alone: the render's latency and automation are checked through it.
+    constexpr const char* renderedFormat = "VST3";
+
+    ToolError noPluginToOpen (const juce::File& bundle)
+    {
+        return failure ("cannot load the plug-in " + quoted (bundle) + ": it holds no " + juce::String (renderedFormat)
+                        + " plug-in that this host can open");
+    }
+
     ToolError describeLoadFailure (const HostedPlugin& effect, const juce::File& bundle)
     {
         const auto& detail = effect.getLoadFailureDetail();
@@ -14,8 +23,7 @@ namespace
                 return failure ("no such plug-in: " + quoted (bundle));
 
             case HostedPlugin::LoadFailure::noPluginThisHostOpens:
-                return failure ("cannot load the plug-in " + quoted (bundle) + ": it holds no " + effect.getFormatName()
-                                + " plug-in that this host can open");
+                return noPluginToOpen (bundle);
 
             case HostedPlugin::LoadFailure::onlyAnInstrument:
                 return failure (quoted (bundle) + " holds the instrument '" + detail + "', not an effect");
@@ -41,6 +49,9 @@ namespace EffectLoading
 std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize, int numChannels)
 {
     auto effect = std::make_unique<HostedPlugin> (bundle, sampleRate, blockSize);
+
+    if (bundle.exists() && effect->getFormatName() != renderedFormat)
+        throw noPluginToOpen (bundle);
 
     if (! effect->isLoaded())
         throw describeLoadFailure (*effect, bundle);
