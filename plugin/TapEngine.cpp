@@ -15,9 +15,10 @@ namespace
     // A step this large lands every ramp on its target at the next sample.
     constexpr float instantStep = 1.0e20f;
 
-    // Natural logarithms of the span and of the start of the crossfade range.
-    constexpr float crossfadeLogSpan = 7.6008525f;
-    constexpr float crossfadeLogShortest = -9.21024f;
+    // The crossfade range on its logarithmic scale, worked out once from its ends.
+    const float crossfadeLogShortest = (float) std::log ((double) TapEngine::shortestCrossfadeSeconds);
+    const float crossfadeLogSpan = (float) std::log ((double) TapEngine::longestCrossfadeSeconds
+                                                     / (double) TapEngine::shortestCrossfadeSeconds);
 
     /** Truncates toward zero; NaN and negatives give 0, so no host value can make a
         delay, index or latency negative or its conversion undefined.

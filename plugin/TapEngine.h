@@ -84,12 +84,14 @@ public:
     static std::array<int32_t, numSelectableTaps> delaysFor (int32_t latency, double beat, double gridStep,
                                                              int32_t longestDelay) noexcept;
 
+    //==============================================================================
+    // For the engine's own tests alone, which hold its delays, gains and ring against figures
+    // worked out by hand; the plug-in and its hosted tests see only the output and latency.
     int getTapDelay (int tap) const noexcept                { return tapDelays[(size_t) tap]; }
     const SmoothedGain& getTap (int tap) const noexcept     { return taps[(size_t) tap]; }
     int getHistoryWriteIndex() const noexcept               { return history.getWriteIndex(); }
     int getHistoryLength() const noexcept                   { return history.getLength(); }
     int getBeatLatency() const noexcept                     { return beatLatency; }
-    float getCrossfadeSeconds() const noexcept              { return crossfadeSeconds; }
     double getSamplesPerBeat() const noexcept               { return samplesPerBeat; }
     double getSamplesPerGridStep() const noexcept           { return samplesPerGridStep; }
 
