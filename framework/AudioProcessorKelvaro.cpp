@@ -1,15 +1,12 @@
 #include "AudioProcessorKelvaro.h"
 
+#include "InputRange.h"
+
 namespace juce
 {
 
 namespace
 {
-    // The right channel's floor sits above the left's; existing sessions are mixed with it.
-    constexpr float leftInputFloor = -30.0f;
-    constexpr float rightInputFloor = -20.0f;
-    constexpr float inputCeiling = 20.0f;
-
     // Unrequested recalculations come every 2^18 - 1 samples.
     constexpr int32_t samplesBetweenPreCalculates = (1 << 18) - 1;
 
@@ -199,17 +196,6 @@ void AudioProcessorKelvaro::processPiece (AudioBuffer<float>& piece, int factor,
 
 void AudioProcessorKelvaro::processSamples (float* left, float* right, int numSamples)
 {
-    // In mono both pointers name the one channel, which takes the left channel's limits.
-    const auto isStereo = right != left;
-
-    // jlimit lets NaN through unchanged.
-    for (int i = 0; i < numSamples; ++i)
-        left[i] = jlimit (leftInputFloor, inputCeiling, left[i]);
-
-    if (isStereo)
-        for (int i = 0; i < numSamples; ++i)
-            right[i] = jlimit (rightInputFloor, inputCeiling, right[i]);
-
     for (int done = 0; done < numSamples;)
     {
         runPreCalculateIfDue();
@@ -237,11 +223,14 @@ void AudioProcessorKelvaro::runPreCalculateIfDue()
 
 int AudioProcessorKelvaro::ProcessRun (float* left, float* right, int numSamples)
 {
+    // In mono both pointers name the one channel, which takes the left channel's limits.
     const auto isStereo = right != left;
+    const auto rightFloor = InputRange::floorOf (isStereo);
 
     for (int i = 0; i < numSamples;)
     {
-        const auto result = ProcessPerSample ({ left[i], right[i] });
+        const auto result = ProcessPerSample ({ InputRange::clamp (left[i], InputRange::leftFloor),
+                                                InputRange::clamp (right[i], rightFloor) });
         left[i] = result.left;
 
         if (isStereo)

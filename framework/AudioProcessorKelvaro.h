@@ -39,14 +39,16 @@ public:
     /** Processes one clamped input pair at the processing rate. */
     virtual StereoSample ProcessPerSample (StereoSample input) = 0;
 
-    /** Processes a run of clamped pairs in place at the processing rate; in mono, left and
-        right point to the same channel and only the left results are kept. No unrequested
-        PreCalculate falls due inside the run. Returns how many pairs it processed, at least
-        one; PreCalculate runs before the next pair when it has been requested meanwhile.
+    /** Processes a run of pairs in place at the processing rate; in mono, left and right
+        point to the same channel and only the left results are kept. The pairs come as the
+        host sent them: an effect that overrides this holds them to InputRange itself, where
+        it first reads them, so that the run is not walked twice. No unrequested PreCalculate
+        falls due inside the run. Returns how many pairs it processed, at least one;
+        PreCalculate runs before the next pair when it has been requested meanwhile.
 
-        The default hands each pair to ProcessPerSample and ends the run after a pair during
-        which a recalculation was requested. An effect that works a run at a time sees such
-        requests at its next run instead.
+        The default clamps each pair, hands it to ProcessPerSample and ends the run after a
+        pair during which a recalculation was requested. An effect that works a run at a
+        time sees such requests at its next run instead.
     */
     virtual int ProcessRun (float* left, float* right, int numSamples);
 

@@ -1,5 +1,7 @@
 #include "StereoHistory.h"
 
+#include "InputRange.h"
+
 #include <cstring>
 
 namespace
@@ -55,10 +57,12 @@ void StereoHistory::record (const float* inputLeft, const float* inputRight, int
     // The newest pair sits at the write index, so a delay of 0 reads it.
     writeIndex = wrap ((uint32_t) writeIndex + (uint32_t) numSamples);
 
-    forEachSpan (0, numSamples, [this, inputLeft, inputRight] (int offset, int index, int count)
+    const auto rightFloor = juce::InputRange::floorOf (inputRight != inputLeft);
+
+    forEachSpan (0, numSamples, [this, inputLeft, inputRight, rightFloor] (int offset, int index, int count)
     {
-        std::memcpy (left + index, inputLeft + offset, sizeof (float) * (size_t) count);
-        std::memcpy (right + index, inputRight + offset, sizeof (float) * (size_t) count);
+        juce::InputRange::copyClamped (left + index, inputLeft + offset, count, juce::InputRange::leftFloor);
+        juce::InputRange::copyClamped (right + index, inputRight + offset, count, rightFloor);
     });
 }
 

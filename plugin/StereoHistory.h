@@ -27,7 +27,9 @@ public:
     */
     void growTo (int newLength);
 
-    /** Appends a run of pairs. In mono (left == right) both rings keep the one channel. */
+    /** Appends a run of pairs as the host sent them, held to the frame's InputRange. In mono
+        (left == right) both rings keep the one channel.
+    */
     void record (const float* left, const float* right, int numSamples) noexcept;
 
     /** The longest delay that reads a pair recorded within the history: its oldest one. */

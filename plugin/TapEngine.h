@@ -48,8 +48,8 @@ public:
     */
     void prepare (float processingRate);
 
-    /** Records a run of input and replaces it, in place, with the mix of the sounding taps.
-        In mono, left and right are the same channel.
+    /** Records a run of input, held to the frame's InputRange, and replaces it, in place,
+        with the mix of the sounding taps. In mono, left and right are the same channel.
     */
     void process (float* left, float* right, int numSamples) noexcept;
 

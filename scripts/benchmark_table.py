@@ -9,6 +9,7 @@ BLOCK_SIZES = (32, 64, 512, 4096)
 MEMORY_RATES = (48000, 192000)
 COLUMNS = (
     ("copy", "floor.copy/{}"),
+    ("ring floor", "floor.ring/{}"),
     ("pass-through VST3", "passThrough.vst3/{}"),
     ("VST3 steady", "zanther.vst3/steady/{}"),
     ("VST3 crossfade", "zanther.vst3/crossfade/{}"),

@@ -1,6 +1,7 @@
 // The product and a pass-through plug-in built with the same JUCE, each loaded from its VST3
 // bundle through JUCE's VST3 hosting as a DAW loads it, with a plain copy of the same buffers
-// as the memory floor. Run through scripts/benchmark.sh, which turns the figures into ratios.
+// as the memory floor and a ring written and read back a beat late as the floor of the job.
+// Run through scripts/benchmark.sh, which turns the figures into ratios.
 
 #include "BenchmarkMain.h"
 #include "BenchmarkSession.h"
@@ -86,6 +87,45 @@ void copyBuffers (benchmark::State& state, int blockSize)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
+// The ring floor: what keeping a history and playing it back a beat late costs at the least.
+// Each block is written into a stereo ring as long as the history at 48 kHz and read back
+// one beat behind, a copy per channel each way (two where the read wraps round the ring).
+void writeAndReadRing (benchmark::State& state, int blockSize)
+{
+    constexpr int ringLength = 1 << 18;
+    constexpr int samplesPerBeat = (int) (sampleRate * 60.0 / beatsPerMinute);
+    juce::AudioBuffer<float> ring (numChannels, ringLength), buffer (numChannels, blockSize);
+    ring.clear();
+    fillWithNoise (buffer);
+    auto writeIndex = 0;
+
+    const auto readBack = [&] (int channel, int start)
+    {
+        const auto first = juce::jmin (blockSize, ringLength - start);
+        auto* out = buffer.getWritePointer (channel);
+        std::memcpy (out, ring.getReadPointer (channel, start), sizeof (float) * (size_t) first);
+        std::memcpy (out + first, ring.getReadPointer (channel), sizeof (float) * (size_t) (blockSize - first));
+    };
+
+    for (auto _ : state)
+    {
+        // Block sizes divide the ring, so a write never wraps.
+        for (auto channel = 0; channel < numChannels; ++channel)
+            std::memcpy (ring.getWritePointer (channel, writeIndex), buffer.getReadPointer (channel), sizeof (float) * (size_t) blockSize);
+
+        const auto readIndex = (writeIndex - samplesPerBeat + ringLength) % ringLength;
+
+        for (auto channel = 0; channel < numChannels; ++channel)
+            readBack (channel, readIndex);
+
+        writeIndex = (writeIndex + blockSize) % ringLength;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
 void createInstance (benchmark::State& state, const juce::File& bundle)
 {
     const auto descriptions = HostedPlugin::scanBundle (bundle);
@@ -133,6 +173,7 @@ void registerBenchmarks()
         const auto size = "/" + std::to_string (blockSize);
 
         benchmark::RegisterBenchmark (("floor.copy" + size).c_str(), copyBuffers, blockSize);
+        benchmark::RegisterBenchmark (("floor.ring" + size).c_str(), writeAndReadRing, blockSize);
         benchmark::RegisterBenchmark (("passThrough.vst3" + size).c_str(), processHosted, passThrough, blockSize, std::nullopt);
 
         for (const auto scenario : { Scenario::steady, Scenario::crossfade })

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace juce
+{
+
+/** The range the frame holds its input to. The right channel's floor sits above the left's;
+    existing sessions are mixed with it. In mono the one channel takes the left's limits.
+*/
+struct InputRange
+{
+    static constexpr float leftFloor = -30.0f;
+    static constexpr float rightFloor = -20.0f;
+    static constexpr float ceiling = 20.0f;
+
+    static constexpr float floorOf (bool isRightOfStereo) noexcept  { return isRightOfStereo ? rightFloor : leftFloor; }
+
+    /** One value held within floor..ceiling; NaN and denormals pass unchanged. Loops over it
+        vectorise as compares and selects. Comparing inclusively keeps the compiler from
+        turning them into max and min, which differ on signed zeros and, under the frame's
+        denormals-are-zero mode, would flush a denormal input.
+    */
+    static float clamp (float value, float floor) noexcept
+    {
+        value = value <= floor ? floor : value;
+        return value >= ceiling ? ceiling : value;
+    }
+
+    /** Copies a run of one channel, held within floor..ceiling; the two may be the same. */
+    static void copyClamped (float* destination, const float* source, int numSamples, float floor) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            destination[i] = clamp (source[i], floor);
+    }
+};
+
+} // namespace juce
