@@ -1,17 +1,17 @@
 #include "DamagedInputs.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     using namespace DamagedInputs;
 
-    // Every field below is where the writers put it: RIFF, fmt chunk of 16 bytes, then data.
-    constexpr size_t waveChannelsField = 22;
-    constexpr size_t waveSampleRateField = 24;
-    constexpr size_t waveDataSizeField = 40;
-    constexpr size_t waveHeaderSize = 44;
-    constexpr size_t waveFormatEnd = 36;
+    // Fields inside a WAV chunk, counted from the chunk's start, and of FLAC's STREAMINFO.
+    constexpr size_t chunkSizeField = 4;
+    constexpr size_t chunkHeaderSize = 8;
+    constexpr size_t channelsField = chunkHeaderSize + 2;
+    constexpr size_t sampleRateField = chunkHeaderSize + 4;
     constexpr size_t flacTotalSamplesField = 22;  // the low 32 of STREAMINFO's 36 bits
     constexpr juce::uint32 hour = 3600;
 
@@ -27,6 +27,22 @@ namespace
                                                 + 0.05f * (random.nextFloat() - 0.5f));
 
         return audio;
+    }
+
+    /** Where a WAV file's chunk of a type starts, its header included. */
+    size_t findChunk (const juce::MemoryBlock& wave, const char* type)
+    {
+        for (size_t position = 12; position + chunkHeaderSize <= wave.getSize();)
+        {
+            if (std::memcmp (wave.begin() + position, type, 4) == 0)
+                return position;
+
+            const auto size = juce::ByteOrder::littleEndianInt (wave.begin() + position + chunkSizeField);
+            position += chunkHeaderSize + size + (size & 1);
+        }
+
+        jassertfalse;
+        return 0;
     }
 
     juce::MemoryBlock withBytesAt (juce::MemoryBlock bytes, size_t offset, const juce::MemoryBlock& replacement)
@@ -63,12 +79,13 @@ namespace
     /** A chunk that claims nearly 4 GB, put before the data. */
     juce::MemoryBlock withHugeListChunk (const juce::MemoryBlock& wave)
     {
+        const auto data = findChunk (wave, "data");
         juce::MemoryOutputStream out;
-        out.write (wave.getData(), waveFormatEnd);
+        out.write (wave.getData(), data);
         out.write ("LIST", 4);
         out.writeInt ((int) 0xfffffff0);
         out.write ("INFO", 4);
-        out.write (wave.begin() + waveFormatEnd, wave.getSize() - waveFormatEnd);
+        out.write (wave.begin() + data, wave.getSize() - data);
         return out.getMemoryBlock();
     }
 
@@ -113,17 +130,20 @@ std::vector<File> makeAll()
     const auto wave = encode ("WAV");
     const auto aiff = encode ("AIFF");
     const auto flac = encode ("FLAC");
+    const auto format = findChunk (wave, "fmt ");
+    const auto data = findChunk (wave, "data");
+    const auto headerSize = data + chunkHeaderSize;
 
     return {
         { "healthy.wav", wave },
         { "healthy.aif", aiff },
         { "healthy.flac", flac },
-        { "cut-in-header.wav", firstBytes (wave, 30) },
-        { "cut-in-data.wav", firstBytes (wave, waveHeaderSize + numFrames / 4 * frameSize) },
-        { "length-beyond-file.wav", withBytesAt (wave, waveDataSizeField, littleEndian (hour * (juce::uint32) sampleRate * frameSize, 4)) },
-        { "length-zero.wav", withBytesAt (firstBytes (wave, waveHeaderSize), waveDataSizeField, littleEndian (0, 4)) },
-        { "sample-rate-zero.wav", withBytesAt (wave, waveSampleRateField, littleEndian (0, 4)) },
-        { "thousand-channels.wav", withBytesAt (wave, waveChannelsField, littleEndian (1000, 2)) },
+        { "cut-in-header.wav", firstBytes (wave, format + sampleRateField) },
+        { "cut-in-data.wav", firstBytes (wave, headerSize + numFrames / 4 * frameSize) },
+        { "length-beyond-file.wav", withBytesAt (wave, data + chunkSizeField, littleEndian (hour * (juce::uint32) sampleRate * frameSize, 4)) },
+        { "length-zero.wav", withBytesAt (firstBytes (wave, headerSize), data + chunkSizeField, littleEndian (0, 4)) },
+        { "sample-rate-zero.wav", withBytesAt (wave, format + sampleRateField, littleEndian (0, 4)) },
+        { "thousand-channels.wav", withBytesAt (wave, format + channelsField, littleEndian (1000, 2)) },
         { "chunk-beyond-file.wav", withHugeListChunk (wave) },
         { "cut-in-data.aif", firstBytes (aiff, aiff.getSize() - numFrames / 2 * frameSize) },
         { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
