@@ -41,7 +41,9 @@ namespace
             input.read (buffer, start, blockSize);
             require (input.getLength() <= input.getPromisedLength(), "the audio held is within the header's promise");
 
-            for (auto i = (int) std::max ((juce::int64) 0, input.getLength() - start); i < blockSize; ++i)
+            const auto held = (int) juce::jlimit ((juce::int64) 0, (juce::int64) blockSize, input.getLength() - start);
+
+            for (auto i = held; i < blockSize; ++i)
                 for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
                     require (juce::exactlyEqual (buffer.getSample (channel, i), 0.0f), "past the audio held there is silence");
         }
