@@ -22,7 +22,8 @@ install_packages "$ROOT/scripts/daw-packages.txt" \
 cmake --build "$BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel 2
 
-configure_sanitizer_build "$ASAN_BUILD_DIR" "address;undefined" -DKELVARO_FUZZ=ON
+configure_sanitizer_build "$ASAN_BUILD_DIR" "address;undefined" -DKELVARO_FUZZ=ON \
+                          -DKELVARO_PASS_THROUGH_BUILD_DIR="$BUILD_DIR"
 cmake --build "$ASAN_BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel 2
 

@@ -2,10 +2,10 @@
 // the effect, hand-written documents, and each way in which a host's block can go wrong.
 
 #include "PluginProcessor.h"
+#include "SeedCorpus.h"
 #include "support/FixedStateEnvironment.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,13 +64,13 @@ namespace
         return { static_cast<const char*> (block.getData()), block.getSize() };
     }
 
-    struct Seed
+    struct StateSeed
     {
         const char* name;
         std::string bytes;
     };
 
-    std::vector<Seed> seeds()
+    std::vector<StateSeed> stateSeeds()
     {
         const auto valid = stateBlock (workedExample);
 
@@ -111,35 +111,10 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf (stderr, "usage: %s FOLDER\n"
-                              "Writes the state reader's seed corpus into FOLDER, replacing the files it holds.\n", argv[0]);
-        return 2;
-    }
+    std::vector<Seed> seeds;
 
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    for (const auto& seed : stateSeeds())
+        seeds.push_back ({ seed.name, juce::MemoryBlock (seed.bytes.data(), seed.bytes.size()) });
 
-    // A corpus is flat, so only files directly inside are replaced.
-    for (const auto& stale : folder.findChildFiles (juce::File::findFiles, false))
-        stale.deleteFile();
-
-    if (! folder.createDirectory())
-    {
-        std::fprintf (stderr, "Cannot create %s\n", folder.getFullPathName().toRawUTF8());
-        return 1;
-    }
-
-    for (const auto& seed : seeds())
-    {
-        const auto file = folder.getChildFile (seed.name);
-
-        if (! file.replaceWithData (seed.bytes.data(), seed.bytes.size()))
-        {
-            std::fprintf (stderr, "Cannot write %s\n", file.getFullPathName().toRawUTF8());
-            return 1;
-        }
-    }
-
-    return 0;
+    return writeSeedCorpus (argc, argv, "state reader's", seeds);
 }

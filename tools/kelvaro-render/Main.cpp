@@ -2,6 +2,7 @@
 // See RenderCommandLine::getHelp() or run it with --help.
 
 #include "AudioFiles.h"
+#include "AudioInput.h"
 #include "EffectControls.h"
 #include "EffectLoading.h"
 #include "Interruption.h"
@@ -25,19 +26,26 @@ namespace
     // For an input depth that WAV cannot hold (an AIFF's 20 bits, say): enough for any of them.
     constexpr int fallbackBits = 24;
 
-    void checkInput (const RenderSettings& settings, const juce::AudioFormatReader& input)
+    /** Refuses an input that holds less than its header promises, unless the user takes what
+        it holds, and one that holds no audio at all.
+    */
+    void checkLength (const RenderSettings& settings, const AudioInput& input)
     {
-        if (input.numChannels < 1 || input.numChannels > 2)
-            throw failure (quoted (settings.input) + " has " + juce::String (input.numChannels)
-                           + " channels; the renderer takes mono or stereo files");
+        if (input.isShort() && ! settings.allowTruncated)
+            throw failure (input.describeShortfall() + "; --allow-truncated renders what it holds");
 
-        if (input.sampleRate < AudioFiles::lowestSampleRate || input.sampleRate > AudioFiles::highestSampleRate)
-            throw failure (quoted (settings.input) + " has a sample rate of " + juce::String (input.sampleRate)
-                           + " Hz; the renderer takes " + juce::String (AudioFiles::lowestSampleRate) + " Hz to "
-                           + juce::String (AudioFiles::highestSampleRate) + " Hz");
+        if (input.getLength() == 0)
+            throw failure (quoted (settings.input) + " holds no audio");
+    }
+
+    void checkInput (const RenderSettings& settings, const AudioInput& input)
+    {
+        input.checkRenderable();
 
         if (settings.output == settings.input)
             throw usageError ("the OUTPUT file would replace the INPUT file " + quoted (settings.input));
+
+        checkLength (settings, input);
     }
 
     int chooseBits (const RenderSettings& settings, const juce::AudioFormatReader& input)
@@ -94,14 +102,15 @@ namespace
         return values.joinIntoString (", ");
     }
 
-    void printSummary (const RenderSettings& settings, const juce::AudioFormatReader& input, int bits,
+    void printSummary (const RenderSettings& settings, const AudioInput& audio, int bits,
                        const juce::String& effectName, const juce::String& parameters, int latency)
     {
         const auto& transport = settings.transport;
+        const auto& input = audio.getFormat();
 
         std::cout << "Rendered " << settings.output.getFullPathName()
                   << "\n  from " << settings.input.getFullPathName() << ": "
-                  << juce::String ((double) input.lengthInSamples / input.sampleRate, 2) << " s at "
+                  << audio.describeDuration() << " at "
                   << input.sampleRate << " Hz, " << (input.numChannels == 1 ? "mono" : "stereo") << ", "
                   << (bits == floatingPointBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit")
                   << "\n  through " << effectName << " (" << settings.plugin.getFullPathName() << "): " << parameters
@@ -117,24 +126,26 @@ namespace
         const juce::ScopedJuceInitialiser_GUI juce;
         Interruption::catchSignals();
 
-        const auto input = AudioFiles::open (settings.input);
-        checkInput (settings, *input);
+        AudioInput input (settings.input);
+        checkInput (settings, input);
+        const auto& format = input.getFormat();
 
-        const auto bits = chooseBits (settings, *input);
-        WavFileOutput output (settings.output, input->sampleRate, (int) input->numChannels, bits);
+        const auto bits = chooseBits (settings, format);
+        WavFileOutput output (settings.output, format.sampleRate, (int) format.numChannels, bits);
 
-        const auto effect = EffectLoading::load (settings.plugin, input->sampleRate, settings.blockSize, (int) input->numChannels);
+        const auto effect = EffectLoading::load (settings.plugin, format.sampleRate, settings.blockSize, (int) format.numChannels);
         auto& instance = effect->getInstance();
         applySettings (settings, instance);
 
-        OfflineRender render (*effect, *input, settings.transport, settings.recording, settings.blockSize);
+        OfflineRender render (*effect, input, settings.transport, settings.recording, settings.blockSize);
         scheduleOffsetChanges (settings, instance, render);
         const auto latency = render.prime();
         const auto parametersAtStart = describeParameters (instance);
+        output.checkRoomFor (render.getOutputLength (! settings.keepLatency, settings.tail));
 
         const auto completed = [&]
         {
-            const auto seconds = (double) input->lengthInSamples / input->sampleRate;
+            const auto seconds = (double) input.getLength() / format.sampleRate;
             ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && seconds > shortestRenderWithProgressSeconds);
 
             return render.run (output, ! settings.keepLatency, settings.tail, [&] (double fractionDone)
@@ -150,10 +161,16 @@ namespace
             return 128 + Interruption::getPendingSignal();
         }
 
+        // A FLAC file's end shows only once its decoder runs out.
+        checkLength (settings, input);
         output.commit();
 
+        if (input.isShort())
+            std::cerr << toolName << ": " << input.describeShortfall() << "; rendered the "
+                      << input.describeDuration() << " it holds\n";
+
         if (! settings.quiet)
-            printSummary (settings, *input, bits, instance.getName(), parametersAtStart, latency);
+            printSummary (settings, input, bits, instance.getName(), parametersAtStart, latency);
 
         return ExitCode::success;
     }

@@ -1,17 +1,18 @@
 #include "OfflineRender.h"
 
 #include "AudioFiles.h"
+#include "AudioInput.h"
 
 #include <algorithm>
 #include <cmath>
 
-OfflineRender::OfflineRender (HostedPlugin& effectToRun, juce::AudioFormatReader& inputToRead,
+OfflineRender::OfflineRender (HostedPlugin& effectToRun, AudioInput& inputToRead,
                               const Transport& transport, bool isRecording, int samplesPerBlock)
     : effect (effectToRun),
       input (inputToRead),
-      playHead (transport, inputToRead.sampleRate, isRecording),
+      playHead (transport, inputToRead.getFormat().sampleRate, isRecording),
       blockSize (samplesPerBlock),
-      buffer ((int) inputToRead.numChannels, samplesPerBlock)
+      buffer ((int) inputToRead.getFormat().numChannels, samplesPerBlock)
 {
 }
 
@@ -53,22 +54,42 @@ juce::int64 OfflineRender::getLongestDelayAt (juce::int64 sample) const
     return (juce::int64) std::ceil (beat + std::max (beat, 2.0 * beat / playHead.getNumerator()));
 }
 
+juce::int64 OfflineRender::getSamplesToDrop (bool removeLatency) const
+{
+    return removeLatency ? (juce::int64) latency : 0;
+}
+
+juce::int64 OfflineRender::getRenderLength (bool removeLatency, bool withTail) const
+{
+    const auto inputLength = input.getLength();
+    const auto samplesToDrop = getSamplesToDrop (removeLatency);
+    const auto tailLength = withTail ? std::max ((juce::int64) 0, getLongestDelayAt (inputLength) - samplesToDrop) : 0;
+    return inputLength + samplesToDrop + tailLength;
+}
+
+juce::int64 OfflineRender::getOutputLength (bool removeLatency, bool withTail) const
+{
+    return getRenderLength (removeLatency, withTail) - getSamplesToDrop (removeLatency);
+}
+
 bool OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
 {
-    const auto inputLength = input.lengthInSamples;
-    const auto samplesToDrop = removeLatency ? (juce::int64) latency : 0;
-    const auto tailLength = withTail ? std::max ((juce::int64) 0, getLongestDelayAt (inputLength) - samplesToDrop) : 0;
-    const auto renderLength = inputLength + samplesToDrop + tailLength;
+    const auto samplesToDrop = getSamplesToDrop (removeLatency);
     const auto numChannels = buffer.getNumChannels();
 
     playHead.setPlaying (true);
 
-    for (juce::int64 start = 0; start < renderLength;)
+    // Asked again after every read, which can find the input's end earlier than its header.
+    const auto nextBlockLength = [&] (juce::int64 start)
     {
-        const auto numSamples = (int) std::min ((juce::int64) blockSize, renderLength - start);
+        return std::min ((juce::int64) blockSize, getRenderLength (removeLatency, withTail) - start);
+    };
 
-        // Past its end the reader fills the block with silence, which flushes the tail.
-        input.read (buffer.getArrayOfWritePointers(), numChannels, start, numSamples);
+    for (juce::int64 start = 0; nextBlockLength (start) > 0;)
+    {
+        // Past the input's audio the block is silence, which flushes the tail.
+        input.read (buffer, start, (int) nextBlockLength (start));
+        const auto numSamples = (int) nextBlockLength (start);
 
         applyChangesBefore (start + numSamples);
         playHead.setSamplePosition (start);
@@ -80,7 +101,7 @@ bool OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTai
 
         start += numSamples;
 
-        if (! afterBlock ((double) start / (double) renderLength))
+        if (! afterBlock ((double) start / (double) getRenderLength (removeLatency, withTail)))
             return false;
     }
 

@@ -3,11 +3,10 @@
 #include "HostedPlugin.h"
 #include "RenderPlayHead.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <functional>
 #include <vector>
 
+class AudioInput;
 class WavFileOutput;
 
 /** Plays an audio file through a hosted effect as a DAW bounces a track: block after
@@ -17,7 +16,7 @@ class WavFileOutput;
 class OfflineRender
 {
 public:
-    OfflineRender (HostedPlugin& effect, juce::AudioFormatReader& input,
+    OfflineRender (HostedPlugin& effect, AudioInput& input,
                    const Transport& transport, bool isRecording, int blockSize);
 
     /** Sets a parameter at a song position, as automation does: the change reaches the
@@ -30,6 +29,9 @@ public:
     */
     int prime();
 
+    /** The samples that run() writes, as far as the input is known to hold audio. */
+    juce::int64 getOutputLength (bool removeLatency, bool withTail) const;
+
     /** Called after each block with the fraction done; returning false stops the render. */
     using BlockCallback = std::function<bool (double fractionDone)>;
 
@@ -38,7 +40,8 @@ public:
         the effect's tail flushed with silence. The latency reported at the start holds for
         the whole render, as a DAW keeps the compensation it set up at the start of playback.
         With the tail, silence plays on until the late modes have played out the input's
-        end, and the output is that much longer.
+        end, and the output is that much longer. Where the input turns out to hold less
+        than its header promises, the render ends that much earlier.
     */
     bool run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock);
 
@@ -53,11 +56,14 @@ private:
     /** Applies the changes that fall before the given sample of the render. */
     void applyChangesBefore (juce::int64 endSample);
 
+    juce::int64 getSamplesToDrop (bool removeLatency) const;
+    juce::int64 getRenderLength (bool removeLatency, bool withTail) const;
+
     /** The longest the effect can hold a sample back, at the tempo at a sample of the render. */
     juce::int64 getLongestDelayAt (juce::int64 sample) const;
 
     HostedPlugin& effect;
-    juce::AudioFormatReader& input;
+    AudioInput& input;
     RenderPlayHead playHead;
     const int blockSize;
     int latency = 0;

@@ -45,7 +45,7 @@ std::vector<OptionSpec> getOptions()
     std::vector<OptionSpec> options {
         { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
         { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
-        { "tail", false }, { "bits", true }, { "quiet", false, 'q' }, { "version", false },
+        { "tail", false }, { "bits", true }, { "allow-truncated", false }, { "quiet", false, 'q' }, { "version", false },
     };
 
     for (auto& option : TransportOptions::getSpecs())
@@ -93,6 +93,7 @@ RenderSettings read (const CommandLine& commandLine)
         settings.offsetChanges.push_back ({ (parseNumber (bar, "bar number") - 1.0) * quarterNotesPerBar, mode });
     }
 
+    settings.allowTruncated = commandLine.has ("allow-truncated");
     settings.keepLatency = commandLine.has ("keep-latency");
     settings.tail = commandLine.has ("tail");
 
@@ -111,7 +112,12 @@ juce::String getHelp()
            "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
            "is removed, so that OUTPUT lines up with INPUT and is exactly as long (unless --tail).\n"
            "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
-           "input's sample rate and channel count, written only once complete.\n"
+           "input's sample rate and channel count, written only once complete and only where it fits.\n"
+           "\n"
+           "Input:\n"
+           "  --allow-truncated       render the audio that a damaged INPUT holds when its header promises\n"
+           "                          more (an interrupted download or recording); without it, such a file\n"
+           "                          is refused\n"
            "\n"
            "Plug-in:\n"
            "  --plugin PATH           the VST3 bundle (default: the first that exists of\n"

@@ -36,6 +36,7 @@ struct RenderSettings
     std::optional<juce::String> offsetMode;
     std::vector<OffsetChange> offsetChanges;
 
+    bool allowTruncated = false;
     bool keepLatency = false;
     bool tail = false;
     std::optional<int> bitsPerSample;  // 32 is floating point

@@ -1,11 +1,15 @@
 #include "AudioFiles.h"
 
+#include "SampleDataLayout.h"
 #include "ToolError.h"
 
 #include <cmath>
 
 namespace
 {
+    // Room for the header of any WAV file that the tools write, RF64's included.
+    constexpr juce::int64 headerAllowance = 4096;
+
     /** Float samples as integer samples of the bit depth, each rounded to the nearest step and
         held to the range, in the top bits of 32-bit integers as JUCE's writers take them.
         (JUCE's own conversion truncates, which takes a step off half of all values: a file
@@ -46,7 +50,7 @@ juce::String describeReadableFormats()
    #endif
 }
 
-std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
+void checkReadable (const juce::File& file, const juce::FileInputStream& stream)
 {
     if (file.isDirectory())
         throw failure (quoted (file) + " is a folder, not an audio file");
@@ -54,11 +58,12 @@ std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
     if (! file.existsAsFile())
         throw failure ("no such file: " + quoted (file));
 
-    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (stream.failedToOpen())
+        throw failure ("cannot open " + quoted (file) + ": " + stream.getStatus().getErrorMessage());
+}
 
-    if (stream->failedToOpen())
-        throw failure ("cannot open " + quoted (file) + ": " + stream->getStatus().getErrorMessage());
-
+std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File& file, std::unique_ptr<juce::InputStream> stream)
+{
     juce::AudioFormatManager formats;
     registerReadableFormats (formats);
     const auto* expected = formats.findFormatForFileExtension (file.getFileExtension());
@@ -71,6 +76,14 @@ std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
         throw failure ("cannot read " + quoted (file) + ": not a valid " + expected->getFormatName());
 
     throw failure ("unsupported format of " + quoted (file) + ": reads " + describeReadableFormats());
+}
+
+std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
+{
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    checkReadable (file, *stream);
+    SampleDataLayout::find (*stream, file);
+    return createReader (file, std::move (stream));
 }
 
 void checkWavDestination (const juce::File& destination)
@@ -115,6 +128,18 @@ WavFileOutput::WavFileOutput (const juce::File& destinationFile, double sampleRa
 juce::Array<int> WavFileOutput::getPossibleBitDepths()
 {
     return juce::WavAudioFormat().getPossibleBitDepths();
+}
+
+void WavFileOutput::checkRoomFor (juce::int64 numFrames) const
+{
+    const auto frameSize = (juce::int64) writer->getNumChannels() * writer->getBitsPerSample() / 8;
+    const auto needed = numFrames * frameSize + headerAllowance;
+    const auto available = temporary.getFile().getBytesFreeOnVolume();
+
+    if (needed > available)
+        throw failure ("not enough space for " + quoted (destination) + ": it takes "
+                       + juce::File::descriptionOfSizeInBytes (needed) + ", and its disk has "
+                       + juce::File::descriptionOfSizeInBytes (available) + " free");
 }
 
 void WavFileOutput::write (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples)

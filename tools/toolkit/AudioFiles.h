@@ -18,9 +18,18 @@ namespace AudioFiles
     juce::String describeReadableFormats();
 
     /** Opens a file for reading; throws a ToolError that names the file and the
-        problem when it is missing, a folder, unreadable or in another format.
+        problem when it is missing, a folder, unreadable, in another format or has a
+        chunk that runs past its end.
     */
     std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file);
+
+    /** Checks that a file exists and can be opened, as open() does; throws a ToolError if not. */
+    void checkReadable (const juce::File& file, const juce::FileInputStream& stream);
+
+    /** The reader of a file's stream, which it takes; throws a ToolError as open() does
+        when the stream is in no format that the tools read.
+    */
+    std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File& file, std::unique_ptr<juce::InputStream> stream);
 
     /** Checks that a WAV file can be written there: an existing folder, a .wav name. */
     void checkWavDestination (const juce::File& destination);
@@ -36,6 +45,11 @@ class WavFileOutput
 public:
     /** Bit depths 8, 16 and 24 are integer samples; 32 is floating point. */
     WavFileOutput (const juce::File& destination, double sampleRate, int numChannels, int bitsPerSample);
+
+    /** Throws a ToolError when a file of this many frames would not fit into the space
+        left on the disk that it is written to.
+    */
+    void checkRoomFor (juce::int64 numFrames) const;
 
     void write (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
 

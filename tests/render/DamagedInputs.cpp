@@ -1,0 +1,155 @@
+#include "DamagedInputs.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    using namespace DamagedInputs;
+
+    // Fields inside a WAV chunk, counted from the chunk's start, and of FLAC's STREAMINFO.
+    constexpr size_t chunkSizeField = 4;
+    constexpr size_t chunkHeaderSize = 8;
+    constexpr size_t channelsField = chunkHeaderSize + 2;
+    constexpr size_t sampleRateField = chunkHeaderSize + 4;
+    constexpr size_t flacTotalSamplesField = 22;  // the low 32 of STREAMINFO's 36 bits
+    constexpr juce::uint32 hour = 3600;
+
+    /** A tone with some noise in it, so that FLAC frames hold real data. */
+    juce::AudioBuffer<float> makeSignal()
+    {
+        juce::AudioBuffer<float> audio (numChannels, numFrames);
+        juce::Random random (20260114);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            for (int i = 0; i < numFrames; ++i)
+                audio.setSample (channel, i, 0.5f * std::sin ((float) i * 0.0577f * (float) (channel + 1))
+                                                + 0.05f * (random.nextFloat() - 0.5f));
+
+        return audio;
+    }
+
+    /** Where a WAV file's chunk of a type starts, its header included. */
+    size_t findChunk (const juce::MemoryBlock& wave, const char* type)
+    {
+        for (size_t position = 12; position + chunkHeaderSize <= wave.getSize();)
+        {
+            if (std::memcmp (wave.begin() + position, type, 4) == 0)
+                return position;
+
+            const auto size = juce::ByteOrder::littleEndianInt (wave.begin() + position + chunkSizeField);
+            position += chunkHeaderSize + size + (size & 1);
+        }
+
+        jassertfalse;
+        return 0;
+    }
+
+    juce::MemoryBlock withBytesAt (juce::MemoryBlock bytes, size_t offset, const juce::MemoryBlock& replacement)
+    {
+        bytes.copyFrom (replacement.getData(), (int) offset, replacement.getSize());
+        return bytes;
+    }
+
+    juce::MemoryBlock littleEndian (juce::uint32 value, size_t size)
+    {
+        juce::MemoryBlock bytes (size);
+
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = (char) (value >> (8 * i));
+
+        return bytes;
+    }
+
+    juce::MemoryBlock bigEndian (juce::uint32 value)
+    {
+        juce::MemoryBlock bytes (4);
+
+        for (size_t i = 0; i < 4; ++i)
+            bytes[i] = (char) (value >> (8 * (3 - i)));
+
+        return bytes;
+    }
+
+    juce::MemoryBlock firstBytes (const juce::MemoryBlock& bytes, size_t size)
+    {
+        return { bytes.getData(), size };
+    }
+
+    /** A chunk that claims nearly 4 GB, put before the data. */
+    juce::MemoryBlock withHugeListChunk (const juce::MemoryBlock& wave)
+    {
+        const auto data = findChunk (wave, "data");
+        juce::MemoryOutputStream out;
+        out.write (wave.getData(), data);
+        out.write ("LIST", 4);
+        out.writeInt ((int) 0xfffffff0);
+        out.write ("INFO", 4);
+        out.write (wave.begin() + data, wave.getSize() - data);
+        return out.getMemoryBlock();
+    }
+
+    /** Zeroes the sync code of the FLAC frame that starts after the middle of the file. */
+    juce::MemoryBlock withDamagedFrame (juce::MemoryBlock flac)
+    {
+        auto* bytes = static_cast<juce::uint8*> (flac.getData());
+
+        for (auto i = flac.getSize() / 2; i + 1 < flac.getSize(); ++i)
+        {
+            if (bytes[i] == 0xff && bytes[i + 1] == 0xf8)
+            {
+                bytes[i] = bytes[i + 1] = 0;
+                break;
+            }
+        }
+
+        return flac;
+    }
+}
+
+namespace DamagedInputs
+{
+
+juce::MemoryBlock encode (const juce::String& formatName)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto* format = formats.findFormatForFileExtension (formatName == "AIFF" ? "aif" : formatName.toLowerCase());
+
+    // The writer finishes the file as it closes its stream, which leaves the bytes here.
+    juce::MemoryBlock bytes;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (new juce::MemoryOutputStream (bytes, false),
+                                                                              sampleRate, numChannels, bitsPerSample, {}, 0));
+    writer->writeFromAudioSampleBuffer (makeSignal(), 0, numFrames);
+    writer.reset();
+    return bytes;
+}
+
+std::vector<File> makeAll()
+{
+    const auto wave = encode ("WAV");
+    const auto aiff = encode ("AIFF");
+    const auto flac = encode ("FLAC");
+    const auto format = findChunk (wave, "fmt ");
+    const auto data = findChunk (wave, "data");
+    const auto headerSize = data + chunkHeaderSize;
+
+    return {
+        { "healthy.wav", wave },
+        { "healthy.aif", aiff },
+        { "healthy.flac", flac },
+        { "cut-in-header.wav", firstBytes (wave, format + sampleRateField) },
+        { "cut-in-data.wav", firstBytes (wave, headerSize + numFrames / 4 * frameSize) },
+        { "length-beyond-file.wav", withBytesAt (wave, data + chunkSizeField, littleEndian (hour * (juce::uint32) sampleRate * frameSize, 4)) },
+        { "length-zero.wav", withBytesAt (firstBytes (wave, headerSize), data + chunkSizeField, littleEndian (0, 4)) },
+        { "sample-rate-zero.wav", withBytesAt (wave, format + sampleRateField, littleEndian (0, 4)) },
+        { "thousand-channels.wav", withBytesAt (wave, format + channelsField, littleEndian (1000, 2)) },
+        { "chunk-beyond-file.wav", withHugeListChunk (wave) },
+        { "cut-in-data.aif", firstBytes (aiff, aiff.getSize() - numFrames / 2 * frameSize) },
+        { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
+        { "cut-in-data.flac", firstBytes (flac, flac.getSize() / 2) },
+        { "damaged-frame.flac", withDamagedFrame (flac) },
+    };
+}
+
+}
