@@ -1,23 +1,27 @@
 #include "PluginProcessor.h"
 
+#include "EffectControls.h"
 #include "PluginEditor.h"
 
 namespace
 {
     constexpr float defaultCrossfade = 0.31f;
+
+    static_assert (EffectControls::timeOffsetModes.size() == (size_t) TapEngine::numSelectableTaps,
+                   "every selectable tap has its mode");
 }
 
 KelvaroAudioProcessor::KelvaroAudioProcessor()
-    : timeOffsetModeNames { "-1 bar", "-2 beats", "-1 beat", "now", "+1 beat", "+2 beats", "+1 bar" }
+    : timeOffsetModeNames (EffectControls::timeOffsetModes.begin(), EffectControls::timeOffsetModes.end())
 {
-    timeOffsetParameter = new juce::AudioParameterFloatKelvaro ("offset", "Time offset", 0.0f, 1.0f,
+    timeOffsetParameter = new juce::AudioParameterFloatKelvaro ("offset", EffectControls::timeOffset, 0.0f, 1.0f,
                                                                 (int) timeOffsetModeNames.size(),
                                                                 timeOffsetModeNames, TapEngine::onTimeTap);
     addParameter (timeOffsetParameter);
 
-    crossfadeParameter = new juce::AudioParameterFloatKelvaro ("xfade", "Crossfade",
-                                                               TapEngine::shortestCrossfadeSeconds,
-                                                               TapEngine::longestCrossfadeSeconds,
+    crossfadeParameter = new juce::AudioParameterFloatKelvaro ("xfade", EffectControls::crossfade,
+                                                               EffectControls::shortestCrossfadeSeconds,
+                                                               EffectControls::longestCrossfadeSeconds,
                                                                defaultCrossfade,
                                                                juce::ValueTranslation::LogDuration, "s");
     addParameter (crossfadeParameter);

@@ -1,5 +1,6 @@
 #include "TapEngine.h"
 
+#include "EffectControls.h"
 #include "MusicalPosition.h"
 #include "SaturatingInt32.h"
 
@@ -16,9 +17,9 @@ namespace
     constexpr float instantStep = 1.0e20f;
 
     // The crossfade range on its logarithmic scale, worked out once from its ends.
-    const float crossfadeLogShortest = (float) std::log ((double) TapEngine::shortestCrossfadeSeconds);
-    const float crossfadeLogSpan = (float) std::log ((double) TapEngine::longestCrossfadeSeconds
-                                                     / (double) TapEngine::shortestCrossfadeSeconds);
+    const float crossfadeLogShortest = (float) std::log ((double) EffectControls::shortestCrossfadeSeconds);
+    const float crossfadeLogSpan = (float) std::log ((double) EffectControls::longestCrossfadeSeconds
+                                                     / (double) EffectControls::shortestCrossfadeSeconds);
 
     /** Truncates toward zero; NaN and negatives give 0, so no host value can make a
         delay, index or latency negative or its conversion undefined.

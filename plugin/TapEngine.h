@@ -37,10 +37,6 @@ public:
     static constexpr int numSelectableTaps = 7;
     static constexpr int onTimeTap = 3;
 
-    // The crossfade control spans these times on a logarithmic scale.
-    static constexpr float shortestCrossfadeSeconds = 0.00010001f;
-    static constexpr float longestCrossfadeSeconds = 0.20001f;
-
     TapEngine() = default;
 
     /** Makes the history long enough for this processing rate. Allocates: never call it

@@ -72,7 +72,10 @@ namespace
         }
 
         if (settings.crossfade)
-            ParameterValues::find (effect, crossfade).setValue (ParameterValues::crossfadeFromTime (*settings.crossfade));
+        {
+            auto& parameter = ParameterValues::find (effect, crossfade);
+            parameter.setValue (ParameterValues::crossfadeFromTime (parameter, *settings.crossfade));
+        }
 
         if (settings.offsetMode)
         {

@@ -1,10 +1,8 @@
 #include "ParameterValues.h"
 
 #include "CommandLine.h"
-#include "EffectControls.h"
 #include "ToolError.h"
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -158,23 +156,21 @@ float fromDisplayText (const juce::AudioProcessorParameter& parameter, const juc
                       + runs.front().text + " and " + runs.back().text);
 }
 
-float crossfadeFromTime (const juce::String& time)
+float crossfadeFromTime (const juce::AudioProcessorParameter& crossfade, const juce::String& time)
 {
-    using namespace EffectControls;
-
     const auto seconds = parseSeconds (time);
-    // The display truncates: a value a hair above the time shows the time itself.
-    constexpr double displayAllowance = 1.0e-6;
+
+    // The range is what the plug-in shows at its ends, in the words a user types.
+    const auto shortest = textOf (crossfade, 0.0f);
+    const auto longest = textOf (crossfade, 1.0f);
     constexpr double toleranceAtEnds = 1.0e-9;
 
-    if (seconds < shortestCrossfadeSeconds - toleranceAtEnds || seconds > longestCrossfadeSeconds + toleranceAtEnds)
-        throw usageError ("crossfade time " + quoted (time) + " is out of range: "
-                          + juce::String (shortestCrossfadeSeconds * 1000.0) + " ms to "
-                          + juce::String (longestCrossfadeSeconds * 1000.0) + " ms");
+    if (seconds < parseSeconds (shortest) - toleranceAtEnds || seconds > parseSeconds (longest) + toleranceAtEnds)
+        throw usageError ("crossfade time " + quoted (time) + " is out of range: " + shortest + " to " + longest);
 
-    const auto value = std::log (seconds * (1.0 + displayAllowance) / shortestCrossfadeSeconds)
-                     / std::log (longestCrossfadeSeconds / shortestCrossfadeSeconds);
-    return (float) juce::jlimit (0.0, 1.0, value);
+    // The plug-in reads a bare number as seconds.
+    constexpr int secondsDecimalPlaces = 12;
+    return crossfade.getValueForText (juce::String (seconds, secondsDecimalPlaces));
 }
 
 }

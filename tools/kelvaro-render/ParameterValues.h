@@ -21,7 +21,8 @@ namespace ParameterValues
     float fromDisplayText (const juce::AudioProcessorParameter& parameter, const juce::String& text);
 
     /** The crossfade parameter's value for a time such as "10 ms", "0.2 s", "150 micros"
-        or a bare number of milliseconds.
+        or a bare number of milliseconds, as the parameter itself reads the time; throws a
+        ToolError for a time outside the times it shows.
     */
-    float crossfadeFromTime (const juce::String& time);
+    float crossfadeFromTime (const juce::AudioProcessorParameter& crossfade, const juce::String& time);
 }

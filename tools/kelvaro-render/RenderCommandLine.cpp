@@ -1,6 +1,7 @@
 #include "RenderCommandLine.h"
 
 #include "AudioFiles.h"
+#include "EffectControls.h"
 #include "PluginLocations.h"
 #include "ToolError.h"
 #include "TransportOptions.h"
@@ -23,6 +24,14 @@ namespace
             lines << "                          " << place.getFullPathName() << "\n";
 
         return lines.trimEnd() + ")\n";
+    }
+
+    /** The plug-in's time-offset modes, as "-1 bar, ... or +1 bar". */
+    juce::String listOfModes()
+    {
+        const auto& modes = EffectControls::timeOffsetModes;
+        juce::StringArray allButLast (modes.data(), (int) modes.size() - 1);
+        return allButLast.joinIntoString (", ") + " or " + modes.back();
     }
 
     int parseBits (const juce::String& text)
@@ -122,7 +131,7 @@ juce::String getHelp()
            "Plug-in:\n"
            "  --plugin PATH           the VST3 bundle (default: the first that exists of\n"
            + describeSearchOrder() +
-           "  --offset MODE           Time offset: -1 bar, -2 beats, -1 beat, now, +1 beat, +2 beats or +1 bar\n"
+           "  --offset MODE           Time offset: " + listOfModes() + "\n"
            "                          (default: the plug-in's, now)\n"
            "  --offset-at BAR:MODE    switch Time offset to MODE where bar BAR starts; bar 1 starts at\n"
            "                          quarter note 0 (repeatable)\n"
