@@ -13,6 +13,8 @@ namespace
     constexpr size_t channelsField = chunkHeaderSize + 2;
     constexpr size_t sampleRateField = chunkHeaderSize + 4;
     constexpr size_t flacTotalSamplesField = 22;  // the low 32 of STREAMINFO's 36 bits
+    constexpr size_t aiffFrameCountField = 22;    // in the COMM chunk, which JUCE writes first
+    constexpr juce::uint32 beyondSignedFrameCount = 3000000000;  // 2^31 frames or more
     constexpr juce::uint32 hour = 3600;
 
     /** A tone with some noise in it, so that FLAC frames hold real data. */
@@ -146,6 +148,7 @@ std::vector<File> makeAll()
         { "thousand-channels.wav", withBytesAt (wave, format + channelsField, littleEndian (1000, 2)) },
         { "chunk-beyond-file.wav", withHugeListChunk (wave) },
         { "cut-in-data.aif", firstBytes (aiff, aiff.getSize() - numFrames / 2 * frameSize) },
+        { "length-beyond-count.aif", withBytesAt (aiff, aiffFrameCountField, bigEndian (beyondSignedFrameCount)) },
         { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
         { "cut-in-data.flac", firstBytes (flac, flac.getSize() / 2) },
         { "damaged-frame.flac", withDamagedFrame (flac) },

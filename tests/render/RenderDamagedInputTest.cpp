@@ -43,6 +43,7 @@ const DamagedCase damagedCases[] {
     { "thousand-channels.wav",   "has 1000 channels", WithTheOption::refused },
     { "chunk-beyond-file.wav",   "its 'LIST' chunk claims 4294967280 bytes, more than the file holds", WithTheOption::refused },
     { "cut-in-data.aif",         "ends after 0.50 s of the 1.00 s its header promises", WithTheOption::healthyPrefix, 24000 },
+    { "length-beyond-count.aif", "its header gives no length that can be read", WithTheOption::refused },
    #if JUCE_USE_FLAC
     { "length-beyond-file.flac", "ends after 1.00 s of the 3600.00 s its header promises", WithTheOption::healthyPrefix, 48000 },
     { "cut-in-data.flac",        "of the 1.00 s its header promises", WithTheOption::wholeFlacFrames },

@@ -45,6 +45,11 @@ AudioInput::AudioInput (const juce::File& fileToRead)
     auto opened = openFile (file);
     stream = opened.stream;
     reader = std::move (opened.reader);
+
+    // JUCE reads an AIFF frame count of 2^31 or more as a negative length.
+    if (reader->lengthInSamples < 0)
+        throw failure (quoted (file) + ": its header gives no length that can be read");
+
     length = reader->lengthInSamples;
 
     const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
