@@ -25,11 +25,29 @@ struct InputRange
         return value >= ceiling ? ceiling : value;
     }
 
+    /** Whether a value is one that clamp changes or sets to a limit. */
+    static bool reachesLimit (float value, float floor) noexcept
+    {
+        return (value <= floor) | (value >= ceiling);
+    }
+
     /** Copies a run of one channel, held within floor..ceiling; the two may be the same. */
     static void copyClamped (float* destination, const float* source, int numSamples, float floor) noexcept
     {
+        // Audio seldom reaches the limits, so the run is copied as it is first, noting whether
+        // any of it did; that is half the work of holding every value to them.
+        // (An int, not a bool, so that the compiler keeps the loop vectorised.)
+        int anyReachesLimit = 0;
+
         for (int i = 0; i < numSamples; ++i)
-            destination[i] = clamp (source[i], floor);
+        {
+            destination[i] = source[i];
+            anyReachesLimit |= reachesLimit (source[i], floor);
+        }
+
+        if (anyReachesLimit != 0)
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = clamp (destination[i], floor);
     }
 };
 

@@ -29,14 +29,56 @@ namespace
         return juce::jmax (0, juce::toSaturatedInt32 (value));
     }
 
-    /** Adds each source sample at its amplitude to the mix where its gain is audible. */
-    void addAudible (float* mix, const float* source, const float* gains, const float* amplitudes, int numSamples) noexcept
+    /** How many of a run of gains are audible. */
+    int countAudible (const float* gains, int numSamples) noexcept
     {
+        int numAudible = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+            numAudible += gains[i] > audibleGain ? 1 : 0;
+
+        return numAudible;
+    }
+
+    /** A run of one tap in each channel: where it is mixed into and where it is read from. */
+    template <size_t numChannels>
+    struct TapRun
+    {
+        std::array<float*, numChannels> mix;
+        std::array<const float*, numChannels> source;
+    };
+
+    /** Adds a tap's run to the mix of every channel at once, each sample at the amplitude of
+        its power gain; where not every gain is audible, only the audible samples.
+    */
+    template <size_t numChannels>
+    void addRamped (const TapRun<numChannels>& run, const float* gains, int numSamples, bool isAudibleThroughout) noexcept
+    {
+        // The gains ramp in power, so opposite linear ramps keep the summed power constant.
+        if (isAudibleThroughout)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto amplitude = std::sqrt (gains[i]);
+
+                for (size_t c = 0; c < numChannels; ++c)
+                    run.mix[c][i] += amplitude * run.source[c][i];
+            }
+
+            return;
+        }
+
         // Worked out everywhere and then chosen, so that the loop needs no branch.
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto withSource = mix[i] + amplitudes[i] * source[i];
-            mix[i] = gains[i] > audibleGain ? withSource : mix[i];
+            const auto amplitude = std::sqrt (gains[i]);
+            const auto isAudible = gains[i] > audibleGain;
+
+            for (size_t c = 0; c < numChannels; ++c)
+            {
+                const auto withSource = run.mix[c][i] + amplitude * run.source[c][i];
+                run.mix[c][i] = isAudible ? withSource : run.mix[c][i];
+            }
         }
     }
 
@@ -229,7 +271,6 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
 
     // Each stretch mixes the taps one after another, in the order a per-sample mix adds them.
     std::array<float, rampStretch> gains;
-    std::array<float, rampStretch> amplitudes;
     auto done = 0;
 
     do
@@ -248,19 +289,25 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
             if (tapDelays[k] < 0)
                 continue;
 
-            // The gains ramp in power, so opposite linear ramps keep the summed power constant.
-            for (int i = 0; i < stretch; ++i)
-                amplitudes[(size_t) i] = std::sqrt (gains[(size_t) i]);
+            // A ramp is audible throughout a stretch, or not at all, but where it crosses the
+            // threshold; only there does each sample need its own check.
+            const auto numAudible = countAudible (gains.data(), stretch);
+
+            if (numAudible == 0)
+                continue;
 
             history.forEachSpanFrom (history.wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
                                      [&] (int offset, int index, int count)
             {
+                auto* mixLeft = left + done + offset;
                 const auto* gainsOfSpan = gains.data() + offset;
-                const auto* amplitudesOfSpan = amplitudes.data() + offset;
-                addAudible (left + done + offset, history.getLeft() + index, gainsOfSpan, amplitudesOfSpan, count);
+                const auto isAudibleThroughout = numAudible == stretch;
 
                 if (isStereo)
-                    addAudible (right + done + offset, history.getRight() + index, gainsOfSpan, amplitudesOfSpan, count);
+                    addRamped<2> ({ { mixLeft, right + done + offset }, { history.getLeft() + index, history.getRight() + index } },
+                                  gainsOfSpan, count, isAudibleThroughout);
+                else
+                    addRamped<1> ({ { mixLeft }, { history.getLeft() + index } }, gainsOfSpan, count, isAudibleThroughout);
             });
         }
 

@@ -101,7 +101,7 @@ private:
     };
 
     // Samples whose ramps are advanced ahead of being mixed.
-    static constexpr int rampStretch = 64;
+    static constexpr int rampStretch = 256;
 
     enum class Output
     {

@@ -38,6 +38,25 @@ namespace benchmarksession
                 buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
     }
 
+    /** The same noise, handed in as every block's input, as a host hands a plug-in fresh audio.
+        Processing one buffer in place over and over would feed each output back in, and the
+        summed taps of a crossfade would drift up to the limits the input is held to.
+    */
+    class FreshInput
+    {
+    public:
+        explicit FreshInput (int blockSize) : noise (numChannels, blockSize)    { fillWithNoise (noise); }
+
+        void copyTo (juce::AudioBuffer<float>& buffer) const
+        {
+            for (auto channel = 0; channel < numChannels; ++channel)
+                buffer.copyFrom (channel, 0, noise, channel, 0, noise.getNumSamples());
+        }
+
+    private:
+        juce::AudioBuffer<float> noise;
+    };
+
     /** Keeps a crossfade under way for good: at the longest crossfade, a new "Time offset"
         for every grid step re-aims each fade before it ends.
     */

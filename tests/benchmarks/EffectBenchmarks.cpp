@@ -18,7 +18,7 @@ using namespace benchmarksession;
 struct RunningEffect
 {
     RunningEffect (int blockSize, Scenario scenarioToRun)
-        : scenario (scenarioToRun), buffer (numChannels, blockSize)
+        : scenario (scenarioToRun), input (blockSize), buffer (numChannels, blockSize)
     {
         processor.enableAllBuses();
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -32,10 +32,7 @@ struct RunningEffect
             processor.crossfadeParameter->setValueNotifyingHost (longestCrossfade);
 
         for (auto done = 0; done < warmUpSamples; done += blockSize)
-        {
-            fillWithNoise (buffer);
             processOneBlock();
-        }
     }
 
     void processOneBlock()
@@ -44,6 +41,7 @@ struct RunningEffect
             if (const auto offset = crossfade.nextOffset (buffer.getNumSamples()))
                 processor.timeOffsetParameter->setValueNotifyingHost (*offset);
 
+        input.copyTo (buffer);
         processor.processBlock (buffer, midi);
         playHead.advance (buffer.getNumSamples(), sampleRate);
     }
@@ -52,6 +50,7 @@ struct RunningEffect
     KelvaroAudioProcessor processor;
     ManualPlayHead playHead;
     EndlessCrossfade crossfade;
+    const FreshInput input;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 };
@@ -66,7 +65,7 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
 
     TapEngine::Controls controls { onTime, TapEngine::numSelectableTaps, scenario == Scenario::crossfade ? longestCrossfade : defaultCrossfade };
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
-    fillWithNoise (buffer);
+    const FreshInput input (blockSize);
 
     const auto processOneBlock = [&]
     {
@@ -74,6 +73,7 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
             if (const auto offset = crossfade.nextOffset (blockSize))
                 controls.timeOffset = *offset;
 
+        input.copyTo (buffer);
         engine.followPosition (*playHead.getPosition(), (float) sampleRate, controls);
         engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         playHead.advance (blockSize, sampleRate);

@@ -45,20 +45,19 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
     }
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    const FreshInput input (blockSize);
     const auto next = [&]
     {
         if (scenario == Scenario::crossfade)
             if (const auto offset = crossfade.nextOffset (blockSize))
                 timeOffset->setValue (*offset);
 
+        input.copyTo (buffer);
         plugin.process (buffer);
     };
 
     for (auto done = 0; done < warmUpSamples; done += blockSize)
-    {
-        fillWithNoise (buffer);
         next();
-    }
 
     for (auto _ : state)
     {
