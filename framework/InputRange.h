@@ -31,9 +31,21 @@ struct InputRange
         return (value <= floor) | (value >= ceiling);
     }
 
-    /** Copies a run of one channel, held within floor..ceiling; the two may be the same. */
-    static void copyClamped (float* destination, const float* source, int numSamples, float floor) noexcept
+    /** Holds a run of one channel within floor..ceiling where it lies. */
+    static void clampInPlace (float* samples, int numSamples, float floor) noexcept
     {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = clamp (samples[i], floor);
+    }
+
+    /** Copies a run of pairs, each channel held within its limits. In mono both sources name
+        the one channel, and both copies take the left's limits.
+    */
+    static void copyClamped (float* destinationLeft, float* destinationRight,
+                             const float* sourceLeft, const float* sourceRight, int numSamples) noexcept
+    {
+        const auto floorOfRight = floorOf (sourceRight != sourceLeft);
+
         // Audio seldom reaches the limits, so the run is copied as it is first, noting whether
         // any of it did; that is half the work of holding every value to them.
         // (An int, not a bool, so that the compiler keeps the loop vectorised.)
@@ -41,13 +53,18 @@ struct InputRange
 
         for (int i = 0; i < numSamples; ++i)
         {
-            destination[i] = source[i];
-            anyReachesLimit |= reachesLimit (source[i], floor);
+            const auto left = sourceLeft[i];
+            const auto right = sourceRight[i];
+            destinationLeft[i] = left;
+            destinationRight[i] = right;
+            anyReachesLimit |= reachesLimit (left, leftFloor) | reachesLimit (right, floorOfRight);
         }
 
         if (anyReachesLimit != 0)
-            for (int i = 0; i < numSamples; ++i)
-                destination[i] = clamp (destination[i], floor);
+        {
+            clampInPlace (destinationLeft, numSamples, leftFloor);
+            clampInPlace (destinationRight, numSamples, floorOfRight);
+        }
     }
 };
 

@@ -57,12 +57,9 @@ void StereoHistory::record (const float* inputLeft, const float* inputRight, int
     // The newest pair sits at the write index, so a delay of 0 reads it.
     writeIndex = wrap ((uint32_t) writeIndex + (uint32_t) numSamples);
 
-    const auto rightFloor = juce::InputRange::floorOf (inputRight != inputLeft);
-
-    forEachSpan (0, numSamples, [this, inputLeft, inputRight, rightFloor] (int offset, int index, int count)
+    forEachSpan (0, numSamples, [this, inputLeft, inputRight] (int offset, int index, int count)
     {
-        juce::InputRange::copyClamped (left + index, inputLeft + offset, count, juce::InputRange::leftFloor);
-        juce::InputRange::copyClamped (right + index, inputRight + offset, count, rightFloor);
+        juce::InputRange::copyClamped (left + index, right + index, inputLeft + offset, inputRight + offset, count);
     });
 }
 

@@ -82,21 +82,44 @@ namespace
         }
     }
 
-    /** Adds gain × source to a mix; the first tap of a mix starts it from +0, as summing
-        tap by tap does, so that a lone tap turns -0 into +0 all the same.
+    /** Adds a tap's run to the mix of every channel at one amplitude. The first tap of a mix
+        starts it from +0, as summing tap by tap does, so that a lone tap turns -0 into +0 all
+        the same.
     */
-    void addToMix (float* mix, const float* source, float gain, int numSamples, bool startsMix) noexcept
+    template <size_t numChannels>
+    void addSteady (const TapRun<numChannels>& run, float amplitude, int numSamples, bool startsMix) noexcept
     {
         if (startsMix)
         {
             for (int i = 0; i < numSamples; ++i)
-                mix[i] = 0.0f + gain * source[i];
+                for (size_t c = 0; c < numChannels; ++c)
+                    run.mix[c][i] = 0.0f + amplitude * run.source[c][i];
         }
         else
         {
             for (int i = 0; i < numSamples; ++i)
-                mix[i] += gain * source[i];
+                for (size_t c = 0; c < numChannels; ++c)
+                    run.mix[c][i] += amplitude * run.source[c][i];
         }
+    }
+
+    /** Calls add (run, offset, count) for the contiguous pieces of a tap's run of numSamples
+        pairs from a ring index on, mixed into left and right: both channels at once in stereo,
+        the one channel in mono (left == right). offset counts from the run's first pair.
+    */
+    template <typename Add>
+    void forEachTapRun (const StereoHistory& history, float* left, float* right, int start, int numSamples, Add&& add)
+    {
+        const auto isStereo = right != left;
+
+        history.forEachSpanFrom (start, numSamples, [&] (int offset, int index, int count)
+        {
+            if (isStereo)
+                add (TapRun<2> { { left + offset, right + offset }, { history.getLeft() + index, history.getRight() + index } },
+                     offset, count);
+            else
+                add (TapRun<1> { { left + offset }, { history.getLeft() + index } }, offset, count);
+        });
     }
 }
 
@@ -296,18 +319,12 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
             if (numAudible == 0)
                 continue;
 
-            history.forEachSpanFrom (history.wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
-                                     [&] (int offset, int index, int count)
-            {
-                auto* mixLeft = left + done + offset;
-                const auto* gainsOfSpan = gains.data() + offset;
-                const auto isAudibleThroughout = numAudible == stretch;
+            const auto isAudibleThroughout = numAudible == stretch;
 
-                if (isStereo)
-                    addRamped<2> ({ { mixLeft, right + done + offset }, { history.getLeft() + index, history.getRight() + index } },
-                                  gainsOfSpan, count, isAudibleThroughout);
-                else
-                    addRamped<1> ({ { mixLeft }, { history.getLeft() + index } }, gainsOfSpan, count, isAudibleThroughout);
+            forEachTapRun (history, left + done, right + done, history.wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
+                           [&] (const auto& run, int offset, int count)
+            {
+                addRamped (run, gains.data() + offset, count, isAudibleThroughout);
             });
         }
 
@@ -335,12 +352,10 @@ void TapEngine::mixSteady (float* left, float* right, int numSamples) const noex
 
         const auto amplitude = std::sqrt (taps[k].current);
 
-        history.forEachSpan (tapDelays[k], numSamples, [&] (int offset, int index, int count)
+        forEachTapRun (history, left, right, history.startOfRun (tapDelays[k], numSamples), numSamples,
+                       [&] (const auto& run, int, int count)
         {
-            addToMix (left + offset, history.getLeft() + index, amplitude, count, startsMix);
-
-            if (isStereo)
-                addToMix (right + offset, history.getRight() + index, amplitude, count, startsMix);
+            addSteady (run, amplitude, count, startsMix);
         });
 
         startsMix = false;
