@@ -57,7 +57,8 @@ struct InputRange
             const auto right = sourceRight[i];
             destinationLeft[i] = left;
             destinationRight[i] = right;
-            anyReachesLimit |= reachesLimit (left, leftFloor) | reachesLimit (right, floorOfRight);
+            anyReachesLimit |= reachesLimit (left, leftFloor);
+            anyReachesLimit |= reachesLimit (right, floorOfRight);
         }
 
         if (anyReachesLimit != 0)
