@@ -14,21 +14,22 @@ struct InputRange
 
     static constexpr float floorOf (bool isRightOfStereo) noexcept  { return isRightOfStereo ? rightFloor : leftFloor; }
 
-    /** One value held within floor..ceiling; NaN and denormals pass unchanged. Loops over it
-        vectorise as compares and selects. Comparing inclusively keeps the compiler from
-        turning them into max and min, which differ on signed zeros and, under the frame's
-        denormals-are-zero mode, would flush a denormal input.
-    */
-    static float clamp (float value, float floor) noexcept
-    {
-        value = value <= floor ? floor : value;
-        return value >= ceiling ? ceiling : value;
-    }
-
     /** Whether a value is one that clamp changes or sets to a limit. */
     static bool reachesLimit (float value, float floor) noexcept
     {
         return (value <= floor) | (value >= ceiling);
+    }
+
+    /** One value held within floor..ceiling; NaN and denormals pass unchanged. A value within
+        the limits is handed back as it came: choosing between it and a limit is what compilers
+        turn into max and min, which under the frame's denormals-are-zero mode flush a denormal.
+    */
+    static float clamp (float value, float floor) noexcept
+    {
+        if (! reachesLimit (value, floor))
+            return value;
+
+        return value <= floor ? floor : ceiling;
     }
 
     /** Holds a run of one channel within floor..ceiling where it lies. */

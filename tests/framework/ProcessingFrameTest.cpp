@@ -152,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P (Table, ProcessingFrameClamp, testing::Values (
     ClampCase { nan, nan, nan, nan }));
 
 //==============================================================================
+TEST (ProcessingFrame, HandsDenormalsToTheHookAsTheyCame)
+{
+    // They lie within the limits, and holding a value there must not flush it.
+    constexpr float denormal = 1.0e-40f;
+    RecordingEffect effect;
+    prepare (effect, 2, 2);
+
+    auto buffer = makeBlock ({ denormal }, { -denormal });
+    process (effect, buffer);
+
+    ASSERT_EQ (effect.inputs.size(), 1u);
+    EXPECT_EQ (effect.inputs[0].left, denormal);
+    EXPECT_EQ (effect.inputs[0].right, -denormal);
+}
+
 TEST (ProcessingFrame, MonoHandsTheSampleTwiceAndKeepsOnlyTheLeftResult)
 {
     RecordingEffect effect;
