@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -18,21 +20,75 @@ const juce::File ardourLua ("/usr/bin/ardour7-lua");
 const juce::File ardourLibraries ("/usr/lib/ardour7");
 
 constexpr double sampleRate = 48000.0;
-constexpr int exportLength = 720000;
-constexpr const char* sessionName = "clicks";
 constexpr const char* pluginName = "Kelvaro Zanther";
+constexpr std::array<const char*, 2> formats { "VST3", "LV2" };
 
-// "+1 beat": one grid step late.
-constexpr float timeOffset = 4.0f / 6.0f;
-constexpr int latencyAtTheStart = 24000;   // one beat at 120 BPM
+constexpr int beat = 24000;                // at 120 BPM
+constexpr int latencyAtTheStart = beat;
 
-// Two in the 4/4 bars at 120 BPM (24000 samples a beat), on the second beat and a half; then
-// one in every 3/4 bar at 90 BPM (32000 samples a beat) from quarter note 8, sample 192000.
-constexpr std::array<int, 7> clicks { 36000, 132000, 240000, 336000, 432000, 528000, 624000 };
+constexpr int gridStep = beat / 4;        // in 4/4
+
+std::vector<int> everyGridStep (int count)
+{
+    std::vector<int> clicks;
+
+    for (int k = 0; k < count; ++k)
+        clicks.push_back (k * gridStep);
+
+    return clicks;
+}
+
+/** A session of the test: its tempo map, the clicks its track holds and how much of it is
+    exported, from its first sample.
+*/
+struct SessionPlan
+{
+    const char* name;
+    std::vector<const char*> tempoMap;   // "QUARTER:BPM:NUMERATOR/DENOMINATOR" a section
+    std::vector<int> clicks;
+    int exportLength;
+};
+
+// Two clicks in the 4/4 bars at 120 BPM, on the second beat and a half; then one in every
+// 3/4 bar at 90 BPM (32000 samples a beat) from quarter note 8, sample 192000.
+const SessionPlan changingSession { "clicks", { "0:120:4/4", "8:90:3/4" },
+                                    { 36000, 132000, 240000, 336000, 432000, 528000, 624000 }, 720000 };
+
+// A click on every grid step of 16 beats at 120 BPM in 4/4 from the session's first sample on,
+// so that the early modes play one in the first grid step after the start.
+const SessionPlan firstBeatSession { "first-beat", { "0:120:4/4" }, everyGridStep (64), 17 * beat };
+
+/*  Ardour 7.3 runs a track's plug-ins for their latency before an export from the session's
+    first sample, with its transport standing before the start, and plays the track into them
+    from the start on only, a latency ahead: a plug-in with one beat of latency never hears the
+    first beat. It also de-clicks the export's first sample.
+*/
+constexpr int firstSampleHeardByThePlugIn = latencyAtTheStart;
+constexpr int firstSampleExported = 1;
+
+struct Mode
+{
+    const char* name;
+    float value;
+    int distance;   // where a click is heard, from where it was played, in 4/4 at 120 BPM
+};
+
+// A grid step is a beat over the numerator: 6000 samples.
+const std::array<Mode, 7> modes { {
+    { "-1 bar", 0.0f / 6.0f, -24000 },
+    { "-2 beats", 1.0f / 6.0f, -12000 },
+    { "-1 beat", 2.0f / 6.0f, -6000 },
+    { "now", 3.0f / 6.0f, 0 },
+    { "+1 beat", 4.0f / 6.0f, 6000 },
+    { "+2 beats", 5.0f / 6.0f, 12000 },
+    { "+1 bar", 6.0f / 6.0f, 24000 },
+} };
+
+const Mode& plusOneBeat = modes[4];
 
 // After Ardour's latency compensation, one grid step late: a quarter of a beat in 4/4 at
 // 120 BPM (6000 samples), a third of one in 3/4 at 90 BPM (10666 samples, truncated).
-constexpr std::array<int, 7> heardAt { 42000, 138000, 250666, 346666, 442666, 538666, 634666 };
+constexpr std::array<int, 7> changingSessionHeardAt { 42000, 138000, 250666, 346666, 442666, 538666, 634666 };
 
 /*  Ardour 7.3 headless aborts now and then on a corrupted heap, with a JUCE pass-through
     plug-in as much as with this one: mostly while it tears the session down after a finished
@@ -68,12 +124,6 @@ ArdourRun attemptUntilFinished (const juce::String& finished, const std::functio
 
     return result;
 }
-
-struct Export
-{
-    ArdourRun run;
-    juce::File file;
-};
 
 class ArdourHome
 {
@@ -136,10 +186,10 @@ private:
 };
 
 //==============================================================================
-/** Fills the region that the session recorded with the clicks: its two files, one a
+/** Fills the region that the session recorded with the plan's clicks: its two files, one a
     channel, and its length in the session file.
 */
-juce::String fillRecordedRegion (const juce::File& sessionFolder)
+juce::String fillRecordedRegion (const juce::File& sessionFolder, const SessionPlan& plan)
 {
     auto files = sessionFolder.getChildFile ("interchange").findChildFiles (juce::File::findFiles, true, "*.wav");
     files.sort();
@@ -149,7 +199,7 @@ juce::String fillRecordedRegion (const juce::File& sessionFolder)
 
     const auto recordedSamples = AudioFiles::open (files[0])->lengthInSamples;
 
-    const auto sessionFile = sessionFolder.getChildFile (juce::String (sessionName) + ".ardour");
+    const auto sessionFile = sessionFolder.getChildFile (juce::String (plan.name) + ".ardour");
     const auto session = sessionFile.loadFileAsString();
     const auto recordedLength = session.fromFirstOccurrenceOf ("length=\"a", false, false)
                                        .upToFirstOccurrenceOf ("@", false, false);
@@ -158,20 +208,22 @@ juce::String fillRecordedRegion (const juce::File& sessionFolder)
     if (recordedSamples <= 0 || superclocks % recordedSamples != 0)
         return "cannot tell the length of the recorded region in " + sessionFile.getFullPathName();
 
-    const auto filledLength = juce::String (superclocks / recordedSamples * exportLength);
-    sessionFile.replaceWithText (session.replace ("length=\"a" + recordedLength + "@", "length=\"a" + filledLength + "@"));
+    const auto filledLength = juce::String (superclocks / recordedSamples * plan.exportLength);
+    // The region plays from its first sample unfaded, as the clicks were written.
+    sessionFile.replaceWithText (session.replace ("length=\"a" + recordedLength + "@", "length=\"a" + filledLength + "@")
+                                        .replace ("fade-in-active=\"1\"", "fade-in-active=\"0\""));
 
-    juce::AudioBuffer<float> channel (1, exportLength);
+    juce::AudioBuffer<float> channel (1, plan.exportLength);
 
     for (int i = 0; i < 2; ++i)
     {
         channel.clear();
 
-        for (const auto click : clicks)
+        for (const auto click : plan.clicks)
             channel.setSample (0, click, i == 0 ? HostileRuns::clickLeft : HostileRuns::clickRight);
 
         WavFileOutput output (files[i], sampleRate, 1, 32);
-        output.write (channel, 0, exportLength);
+        output.write (channel, 0, plan.exportLength);
         output.commit();
     }
 
@@ -180,11 +232,14 @@ juce::String fillRecordedRegion (const juce::File& sessionFolder)
 
 std::vector<HostileRuns::Heard> heardIn (const juce::File& exported)
 {
+    std::vector<HostileRuns::Heard> heard;
     auto reader = AudioFiles::open (exported);
+
+    if (reader == nullptr)
+        return heard;
+
     juce::AudioBuffer<float> audio (2, (int) reader->lengthInSamples);
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-
-    std::vector<HostileRuns::Heard> heard;
 
     for (int i = 0; i < audio.getNumSamples(); ++i)
         if (! TestSignal::same (audio.getSample (0, i), 0.0f) || ! TestSignal::same (audio.getSample (1, i), 0.0f))
@@ -193,13 +248,34 @@ std::vector<HostileRuns::Heard> heardIn (const juce::File& exported)
     return heard;
 }
 
+/** Clicks heard at these samples, as far as the export holds them. */
+std::vector<HostileRuns::Heard> clicksAt (const std::vector<int>& samples, int exportLength)
+{
+    std::vector<HostileRuns::Heard> clicks;
+
+    for (const auto sample : samples)
+        if (sample >= firstSampleExported && sample < exportLength)
+            clicks.push_back ({ sample, HostileRuns::clickLeft, HostileRuns::clickRight });
+
+    return clicks;
+}
+
 //==============================================================================
-/** One session with a change of tempo and metre, made once and exported once through
-    each build of the plug-in.
+/** The test's sessions, each made once and exported from its first sample through each build
+    of the plug-in, once for each mode that its tests hear: a run of Ardour each, since Ardour
+    may abort as it removes an LV2 plug-in from a running session.
 */
 class ArdourSessionTest : public testing::Test
 {
 protected:
+    struct Export
+    {
+        ArdourRun run;
+        juce::File file;
+    };
+
+    using ExportKey = std::tuple<std::string, std::string, const Mode*>;
+
     static void SetUpTestSuite()
     {
         if (! ardourLua.existsAsFile())
@@ -207,34 +283,59 @@ protected:
 
         const auto scratch = juce::File (KELVARO_ARDOUR_SCRATCH);
         scratch.deleteRecursively();
-
         const ArdourHome home (scratch.getChildFile ("home"));
-        const auto recorded = scratch.getChildFile ("recorded").getChildFile (sessionName);
+
+        makeSession (home, scratch, changingSession, { &plusOneBeat });
+
+        std::vector<const Mode*> everyMode;
+
+        for (const auto& mode : modes)
+            everyMode.push_back (&mode);
+
+        makeSession (home, scratch, firstBeatSession, everyMode);
+    }
+
+    static void makeSession (const ArdourHome& home, const juce::File& scratch, const SessionPlan& plan,
+                             const std::vector<const Mode*>& modesToExport)
+    {
+        const auto recorded = scratch.getChildFile ("recorded").getChildFile (plan.name);
+        juce::StringArray creationArguments { recorded.getFullPathName(), plan.name };
+
+        for (const auto* section : plan.tempoMap)
+            creationArguments.add (section);
+
+        auto& creation = creations[plan.name];
         creation = attemptUntilFinished ("recorded", [&]
         {
             recorded.deleteRecursively();
-            return home.runScript ("CreateSession.lua", { recorded.getFullPathName(), sessionName });
+            return home.runScript ("CreateSession.lua", creationArguments);
         });
 
-        if (! creation.printed ("recorded") || (failure = fillRecordedRegion (recorded)).isNotEmpty())
+        if (! creation.printed ("recorded") || (failures[plan.name] = fillRecordedRegion (recorded, plan)).isNotEmpty())
             return;
 
-        for (const juce::String format : { "VST3", "LV2" })
+        for (const juce::String format : formats)
         {
-            // The folder keeps its name: Ardour finds the recorded files by it.
-            const auto session = scratch.getChildFile (format).getChildFile (sessionName);
-            auto& exported = exports[format];
-            exported.file = scratch.getChildFile ("exports").getChildFile (format + ".wav");
-
-            exported.run = attemptUntilFinished ("exported", [&]
+            for (const auto* mode : modesToExport)
             {
-                session.deleteRecursively();
-                recorded.copyDirectoryTo (session);
-                exported.file.deleteFile();
-                return home.runScript ("ExportSession.lua", { session.getFullPathName(), sessionName, format, pluginName,
-                                                              juce::String (timeOffset), exported.file.getParentDirectory().getFullPathName(),
-                                                              format, juce::String (exportLength) });
-            });
+                const auto name = format + "-" + juce::String ((int) (mode - modes.data()));
+
+                // The folder keeps the session's name: Ardour finds the recorded files by it.
+                const auto session = scratch.getChildFile (name).getChildFile (plan.name);
+                auto& exported = exports[{ plan.name, format.toStdString(), mode }];
+                const auto exportFolder = scratch.getChildFile ("exports").getChildFile (plan.name);
+                exported.file = exportFolder.getChildFile (name + ".wav");
+
+                exported.run = attemptUntilFinished ("exported", [&]
+                {
+                    session.deleteRecursively();
+                    recorded.copyDirectoryTo (session);
+                    exported.file.deleteFile();
+                    return home.runScript ("ExportSession.lua", { session.getFullPathName(), plan.name, format, pluginName,
+                                                                  juce::String (mode->value), exportFolder.getFullPathName(),
+                                                                  name, juce::String (plan.exportLength) });
+                });
+            }
         }
     }
 
@@ -242,38 +343,65 @@ protected:
     {
         if (! ardourLua.existsAsFile())
             GTEST_SKIP() << "Debian's ardour package is not installed; scripts/test.sh installs it";
-
-        ASSERT_TRUE (creation.printed ("recorded")) << creation.output;
-        ASSERT_EQ (failure, "");
-
-        for (const auto& [format, exported] : exports)
-        {
-            const auto finished = exported.run.printed ("exported") && exported.file.existsAsFile();
-            ASSERT_TRUE (finished) << format << ": " << exported.run.output;
-            ASSERT_TRUE (exported.run.status == 0 || exported.run.status == abortStatus) << format << ": " << exported.run.output;
-        }
     }
 
-    static inline ArdourRun creation;
-    static inline juce::String failure;
-    static inline std::map<juce::String, Export> exports;
+    /** An export of a session through one build in one mode; fails the test unless Ardour
+        finished it.
+    */
+    static const Export& exportOf (const SessionPlan& plan, const juce::String& format, const Mode& mode)
+    {
+        const auto& creation = creations[plan.name];
+        EXPECT_TRUE (creation.printed ("recorded")) << creation.output;
+        EXPECT_EQ (failures[plan.name], "");
+
+        const auto& exported = exports[{ plan.name, format.toStdString(), &mode }];
+        const auto finished = exported.run.printed ("exported") && exported.file.existsAsFile();
+        EXPECT_TRUE (finished) << format << ", " << mode.name << ": " << exported.run.output;
+        EXPECT_TRUE (exported.run.status == 0 || exported.run.status == abortStatus) << format << ": " << exported.run.output;
+        return exported;
+    }
+
+    static inline std::map<std::string, ArdourRun> creations;
+    static inline std::map<std::string, juce::String> failures;
+    static inline std::map<ExportKey, Export> exports;
 };
 
 TEST_F (ArdourSessionTest, ReportsOneBeatOfLatencyForBothBuilds)
 {
-    for (const auto& [format, exported] : exports)
+    for (const juce::String format : formats)
+    {
+        const auto& exported = exportOf (changingSession, format, plusOneBeat);
         EXPECT_TRUE (exported.run.printed ("latency " + juce::String (latencyAtTheStart))) << format << ": " << exported.run.output;
+    }
 }
 
+// Across a change of tempo and metre.
 TEST_F (ArdourSessionTest, BothBuildsExportEveryClickOneGridStepLate)
 {
-    std::vector<HostileRuns::Heard> expected;
+    const auto expected = clicksAt ({ changingSessionHeardAt.begin(), changingSessionHeardAt.end() }, changingSession.exportLength);
 
-    for (const auto sample : heardAt)
-        expected.push_back ({ sample, HostileRuns::clickLeft, HostileRuns::clickRight });
+    for (const juce::String format : formats)
+        EXPECT_EQ (heardIn (exportOf (changingSession, format, plusOneBeat).file), expected) << format;
+}
 
-    EXPECT_EQ (heardIn (exports["VST3"].file), expected);
-    EXPECT_EQ (heardIn (exports["LV2"].file), expected);
+// While Ardour runs the plug-in for its latency before the start, the VST3 build hears the
+// quarter notes count up to the start and the LV2 build hears frames before zero at the start's
+// bar and beat: both find the grid step before the start, so that the first one after it plays.
+TEST_F (ArdourSessionTest, BothBuildsExportEveryClickFromTheStartInEveryMode)
+{
+    for (const auto& mode : modes)
+    {
+        std::vector<int> heardAt;
+
+        for (const auto click : firstBeatSession.clicks)
+            if (click >= firstSampleHeardByThePlugIn)
+                heardAt.push_back (click + mode.distance);
+
+        const auto expected = clicksAt (heardAt, firstBeatSession.exportLength);
+
+        for (const juce::String format : formats)
+            EXPECT_EQ (heardIn (exportOf (firstBeatSession, format, mode).file), expected) << format << ", " << mode.name;
+    }
 }
 
 } // namespace

@@ -1,17 +1,22 @@
--- Creates the test's Ardour session at 48 kHz: two bars of 4/4 at 120 BPM, then 3/4 at 90 BPM,
--- and a stereo track "Clicks" with a short recorded region, whose files the test then fills
--- with its clicks. Arguments: the session's folder and name.
+-- Creates a test session at 48 kHz with a stereo track "Clicks" holding a short recorded
+-- region, whose files the test then fills with its clicks. Arguments: the session's folder
+-- and name, then its tempo map, a section an argument as "QUARTER:BPM:NUMERATOR/DENOMINATOR"
+-- (where the section starts, in quarter notes, its tempo and its metre).
 local folder, name = arg[1], arg[2]
 
 AudioEngine:set_backend ("None (Dummy)", "", "")
 assert (create_session (folder, name, 48000), "cannot create a session in " .. folder)
 
 local map = Temporal.TempoMap.write_copy ()
-local change = Temporal.timepos_t.from_ticks (Temporal.ticks_per_beat * 8)
-map:set_tempo (Temporal.Tempo (120, 120, 4), Temporal.timepos_t (0))
-map:set_meter (Temporal.Meter (4, 4), Temporal.timepos_t (0))
-map:set_tempo (Temporal.Tempo (90, 90, 4), change)
-map:set_meter (Temporal.Meter (3, 4), change)
+
+for i = 3, #arg do
+	local quarter, bpm, numerator, denominator = arg[i]:match ("^(%d+):(%d+):(%d+)/(%d+)$")
+	assert (quarter, "not a tempo map section: " .. arg[i])
+	local start = Temporal.timepos_t.from_ticks (Temporal.ticks_per_beat * tonumber (quarter))
+	map:set_tempo (Temporal.Tempo (tonumber (bpm), tonumber (bpm), 4), start)
+	map:set_meter (Temporal.Meter (tonumber (numerator), tonumber (denominator)), start)
+end
+
 Temporal.TempoMap.update (map)
 
 local track = Session:new_audio_track (2, 2, nil, 1, "Clicks", ARDOUR.PresentationInfo.max_order,

@@ -10,6 +10,10 @@ using Type = AtomNumber::Type;
 const HostStyle ardourStyle { "Ardour", HostStyle::Sends::onChange, true, HostStyle::Beat::none, Type::integer };
 const HostStyle jalvStyle { "jalv", HostStyle::Sends::onChange, false, HostStyle::Beat::none, Type::integer };
 
+// Ardour's export from the song's first frame runs the plug-in for the latency it compensates
+// first, and writes an object into each of those blocks, since its transport stands.
+const HostStyle ardourExportStyle { "ArdourExport", HostStyle::Sends::onChange, true, HostStyle::Beat::none, Type::integer, true };
+
 // Carla writes an object into every block, with the whole beat inside the bar as time:beat
 // and the beat unit as a float.
 const HostStyle carlaStyle { "Carla", HostStyle::Sends::everyBlock, false, HostStyle::Beat::wholeFromZero, Type::single };
@@ -21,11 +25,23 @@ const HostStyle qtractorStyle { "Qtractor", HostStyle::Sends::onBeatChange, fals
 void HostTransport::queueBlock (LilvHost& host, int64_t sample, int numSamples)
 {
     const auto start = TestSong::at (TestSong::frameAt (sample));
+
+    // Standing at the start before it: bars and beats go no further back.
+    if (start.frame < 0)
+    {
+        auto standing = TestSong::at (0);
+        standing.frame = start.frame;
+        host.sendPosition (0, fieldsAt (standing, 0.0));
+        previousBlockStart.reset();
+        lastSent.reset();
+        return;
+    }
+
     const auto isContinuous = previousBlockStart.has_value() && start.frame == expectedFrame;
 
     if (sendsAtStartOf (start, isContinuous))
     {
-        host.sendPosition (0, fieldsAt (start));
+        host.sendPosition (0, fieldsAt (start, 1.0));
         lastSent = start;
     }
 
@@ -33,7 +49,7 @@ void HostTransport::queueBlock (LilvHost& host, int64_t sample, int numSamples)
     {
         if (const auto change = TestSong::changeInside (start.frame, numSamples))
         {
-            host.sendPosition ((uint32_t) (*change - start.frame), fieldsAt (TestSong::at (*change)));
+            host.sendPosition ((uint32_t) (*change - start.frame), fieldsAt (TestSong::at (*change), 1.0));
             lastSent = TestSong::at (*change);
         }
     }
@@ -66,11 +82,11 @@ bool HostTransport::sendsAtStartOf (const SongMoment& moment, bool isContinuous)
     return true;
 }
 
-std::vector<PositionField> HostTransport::fieldsAt (const SongMoment& moment) const
+std::vector<PositionField> HostTransport::fieldsAt (const SongMoment& moment, double speed) const
 {
     std::vector<PositionField> fields {
         { LV2_TIME__frame, { Type::longInteger, (double) moment.frame } },
-        { LV2_TIME__speed, { Type::single, 1.0 } },
+        { LV2_TIME__speed, { Type::single, speed } },
         { LV2_TIME__bar, { Type::longInteger, (double) moment.bar } },
         { LV2_TIME__barBeat, { Type::single, moment.barBeat } },
         { LV2_TIME__beatUnit, { style.beatUnitType, (double) moment.denominator } },

@@ -28,10 +28,16 @@ struct HostStyle
     bool sendsChangesInsideBlocks;  // an object at the frame of each tempo or metre change
     Beat beat;
     AtomNumber::Type beatUnitType;
+
+    // Runs the plug-in for its latency, in whole blocks, before a start at the song's first
+    // frame: standing (speed 0) at the first bar's first beat while the frames count up to 0.
+    bool prerollsLatency = false;
 };
 
-/** Ardour 7 to 9, jalv on JACK transport, Carla and Qtractor. */
-extern const HostStyle ardourStyle, jalvStyle, carlaStyle, qtractorStyle;
+/** Ardour 7 to 9, the same exporting from the song's start, jalv on JACK transport, Carla and
+    Qtractor.
+*/
+extern const HostStyle ardourStyle, ardourExportStyle, jalvStyle, carlaStyle, qtractorStyle;
 
 /** Queues, block by block, the time:Position objects that a host of one style sends while
     it plays the test song.
@@ -46,7 +52,7 @@ public:
 
 private:
     bool sendsAtStartOf (const SongMoment& moment, bool isContinuous) const;
-    std::vector<PositionField> fieldsAt (const SongMoment& moment) const;
+    std::vector<PositionField> fieldsAt (const SongMoment& moment, double speed) const;
 
     const HostStyle& style;
     std::optional<SongMoment> previousBlockStart, lastSent;

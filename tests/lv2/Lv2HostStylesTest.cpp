@@ -23,6 +23,24 @@ constexpr int64_t longestDelay = 64000;
 // One beat at 90 BPM and 48 kHz, where the song ends.
 constexpr float latencyAtTheEnd = 32000.0f;
 
+// One beat at 120 BPM and 48 kHz, where the song starts, and the whole blocks that cover it.
+constexpr int64_t latencyAtTheStart = 24000;
+constexpr int64_t latencyPreroll = (latencyAtTheStart + TestSong::blockSize - 1) / TestSong::blockSize * TestSong::blockSize;
+
+/** The first output sample that a host of the style plays: before the song's first frame
+    where it runs the plug-in for its latency first.
+*/
+int64_t firstSampleOf (const HostStyle& style)
+{
+    return style.prerollsLatency ? -latencyPreroll : 0;
+}
+
+/** The first click at or after a sample, also before the song. */
+int64_t firstClickFrom (int64_t sample)
+{
+    return sample >= 0 ? (sample + clickEvery - 1) / clickEvery * clickEvery : -(-sample / clickEvery * clickEvery);
+}
+
 /** Hosts one build of the plug-in, sets its mode and hands it the song's transport. */
 class SongPlayer
 {
@@ -49,7 +67,8 @@ public:
         parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost ((float) mode / (numModes - 1));
     }
 
-    // A VST3 host tells the position at every block's start from its tempo map.
+    // A VST3 host tells the position at every block's start from its tempo map, also before
+    // the song's start, where Ardour counts the quarter notes up to it.
     void process (juce::AudioBuffer<float>& block, int64_t sample) override
     {
         const auto start = TestSong::at (TestSong::frameAt (sample));
@@ -91,23 +110,24 @@ private:
     HostTransport transport;
 };
 
-/** Plays the song with a click every clickEvery samples, moving "Time offset" on to the next
-    mode every modeChangeEvery samples from the first; lists every output sample that is not
-    silent.
+/** Plays the song from an output sample on, with a click every clickEvery samples, moving
+    "Time offset" on to the next mode every modeChangeEvery samples from the song's start;
+    lists every output sample that is not silent.
 */
-std::vector<HostileRuns::Heard> playSong (SongPlayer& player, int firstMode)
+std::vector<HostileRuns::Heard> playSong (SongPlayer& player, int firstMode, int64_t firstSample)
 {
     juce::AudioBuffer<float> block (2, TestSong::blockSize);
     std::vector<HostileRuns::Heard> heard;
+    player.selectMode (firstMode);
 
-    for (int64_t start = 0; start < TestSong::length; start += TestSong::blockSize)
+    for (int64_t start = firstSample; start < TestSong::length; start += TestSong::blockSize)
     {
-        if (start % modeChangeEvery < TestSong::blockSize)
+        if (start > 0 && start % modeChangeEvery < TestSong::blockSize)
             player.selectMode ((int) (firstMode + start / modeChangeEvery) % numModes);
 
         block.clear();
 
-        for (auto click = (start + clickEvery - 1) / clickEvery * clickEvery; click < start + TestSong::blockSize; click += clickEvery)
+        for (auto click = firstClickFrom (start); click < start + TestSong::blockSize; click += clickEvery)
         {
             block.setSample (0, (int) (click - start), HostileRuns::clickLeft);
             block.setSample (1, (int) (click - start), HostileRuns::clickRight);
@@ -123,17 +143,18 @@ std::vector<HostileRuns::Heard> playSong (SongPlayer& player, int firstMode)
     return heard;
 }
 
-const std::vector<HostileRuns::Heard>& vst3Clicks (int firstMode)
+const std::vector<HostileRuns::Heard>& vst3Clicks (int firstMode, int64_t firstSample)
 {
-    static std::map<int, std::vector<HostileRuns::Heard>> played;
+    static std::map<std::pair<int, int64_t>, std::vector<HostileRuns::Heard>> played;
+    const auto key = std::make_pair (firstMode, firstSample);
 
-    if (played.count (firstMode) == 0)
+    if (played.count (key) == 0)
     {
         Vst3SongPlayer player;
-        played[firstMode] = playSong (player, firstMode);
+        played[key] = playSong (player, firstMode, firstSample);
     }
 
-    return played[firstMode];
+    return played[key];
 }
 
 //==============================================================================
@@ -142,22 +163,24 @@ using StyleCase = std::tuple<const HostStyle*, int>;
 class Lv2HostStyleTest : public testing::TestWithParam<StyleCase> {};
 
 // Across a change of tempo and metre (into 7/8, whose bar numbers no longer count the song's
-// quarter notes), a locate back before it and a new mode every 40000 samples.
+// quarter notes), a locate back before it and a new mode every 40000 samples; for Ardour's
+// export, from its run for the latency before the start on.
 TEST_P (Lv2HostStyleTest, ClicksComeOutWhereTheVst3BuildPutsThem)
 {
     const auto& [style, firstMode] = GetParam();
-    const auto& expected = vst3Clicks (firstMode);
+    const auto firstSample = firstSampleOf (*style);
+    const auto& expected = vst3Clicks (firstMode, firstSample);
 
     // Only the clicks before the first grid step, and those delayed past the end, go unheard.
     ASSERT_GE ((int64_t) expected.size(), numClicks - 1 - longestDelay / clickEvery);
 
     Lv2SongPlayer player (*style);
-    EXPECT_EQ (playSong (player, firstMode), expected);
+    EXPECT_EQ (playSong (player, firstMode, firstSample), expected);
     EXPECT_EQ (player.getLatency(), latencyAtTheEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, Lv2HostStyleTest,
-                          testing::Combine (testing::Values (&ardourStyle, &jalvStyle, &carlaStyle, &qtractorStyle),
+                          testing::Combine (testing::Values (&ardourStyle, &ardourExportStyle, &jalvStyle, &carlaStyle, &qtractorStyle),
                                             testing::Range (0, numModes)),
                           [] (const auto& paramInfo)
                           {
