@@ -91,20 +91,31 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 
-// "allocations" must stay 0.
+// The audio thread must not allocate: a run that does fails the program.
+int runsThatAllocated = 0;
+
 void processBlock (benchmark::State& state, int blockSize, Scenario scenario)
 {
     RunningEffect effect (blockSize, scenario);
-    const ScopedAllocationCounter allocations;
+    int64_t allocations = 0;
 
+    // Counted around the block alone: the benchmark's own bookkeeping allocates.
     for (auto _ : state)
     {
+        const ScopedAllocationCounter allocationsInBlock;
         effect.processOneBlock();
+        allocations += allocationsInBlock.count();
         benchmark::DoNotOptimize (effect.buffer.getReadPointer (0));
     }
 
-    state.counters["allocations"] = (double) allocations.count();
+    state.counters["allocations"] = (double) allocations;
     state.SetItemsProcessed (state.iterations() * blockSize);
+
+    if (allocations > 0)
+    {
+        ++runsThatAllocated;
+        state.SkipWithError ("the effect allocated while processing");
+    }
 }
 
 void openEditor (benchmark::State& state)
@@ -161,5 +172,6 @@ void registerBenchmarks()
 
 int main (int argc, char** argv)
 {
-    return runBenchmarks (argc, argv, registerBenchmarks);
+    const auto status = runBenchmarks (argc, argv, registerBenchmarks);
+    return runsThatAllocated > 0 ? 1 : status;
 }
