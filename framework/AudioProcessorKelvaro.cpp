@@ -30,11 +30,12 @@ namespace
     }
 }
 
-AudioProcessorKelvaro::AudioProcessorKelvaro()
+AudioProcessorKelvaro::AudioProcessorKelvaro (int pluginBuildNumber)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", AudioChannelSet::stereo(), false)
                           .withOutput ("Output", AudioChannelSet::stereo(), false)),
-      stateEnvironment (std::make_unique<StateEnvironment>())
+      stateEnvironment (std::make_unique<StateEnvironment>()),
+      buildNumber (pluginBuildNumber)
 {
 }
 

@@ -29,7 +29,8 @@ public:
         String settingsText;
     };
 
-    AudioProcessorKelvaro();
+    /** Takes the plug-in's build number, which its saved documents show. */
+    explicit AudioProcessorKelvaro (int pluginBuildNumber);
     ~AudioProcessorKelvaro() override;
 
     //==============================================================================
@@ -115,6 +116,7 @@ protected:
         included, so they survive into later saves), plus what a save adds about itself. */
     std::map<String, String> documentAttributes;
     std::unique_ptr<StateEnvironment> stateEnvironment;
+    const int buildNumber;
 
     //==============================================================================
     // Factory presets

@@ -1,7 +1,6 @@
 #include "AudioProcessorKelvaro.h"
 
 #include "DawName.h"
-#include "KelvaroBuildNumber.h"
 #include "LenientUtf8.h"
 #include "SaturatingInt32.h"
 #include "SettingsBlock.h"
@@ -83,7 +82,7 @@ void AudioProcessorKelvaro::getStateInformation (MemoryBlock& destData)
     documentAttributes["date_modified"] = stateEnvironment->utcTimestamp();
     documentAttributes["daw"] = dawNameFromExecutablePath (stateEnvironment->hostExecutablePath());
     documentAttributes["plugin"] = getName();
-    documentAttributes["pluginversion"] = String (KELVARO_BUILD_NUMBER);
+    documentAttributes["pluginversion"] = String (buildNumber);
     documentAttributes["samplerate"] = String (toSaturatedInt32 (getSampleRate()));
     documentAttributes["username"] = stateEnvironment->userFullName();
 

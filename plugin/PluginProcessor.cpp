@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EffectControls.h"
+#include "KelvaroBuildNumber.h"
 #include "PluginEditor.h"
 
 namespace
@@ -12,7 +13,8 @@ namespace
 }
 
 KelvaroAudioProcessor::KelvaroAudioProcessor()
-    : timeOffsetModeNames (EffectControls::timeOffsetModes.begin(), EffectControls::timeOffsetModes.end())
+    : AudioProcessorKelvaro (KELVARO_BUILD_NUMBER),
+      timeOffsetModeNames (EffectControls::timeOffsetModes.begin(), EffectControls::timeOffsetModes.end())
 {
     timeOffsetParameter = new juce::AudioParameterFloatKelvaro ("offset", EffectControls::timeOffset, 0.0f, 1.0f,
                                                                 (int) timeOffsetModeNames.size(),
@@ -42,7 +44,7 @@ int KelvaroAudioProcessor::ProcessRun (float* left, float* right, int numSamples
     // A host holds one position for a whole block, so it is followed once per run. Without
     // one the taps play on as they are; latency and switching wait.
     if (const auto position = readHostPosition())
-        setLatencySamples (tapEngine.followPosition (*position, GetProcessingRate(), readControls()));
+        setLatencySamples (tapEngine.followPosition (MusicalPosition::from (*position), GetProcessingRate(), readControls()));
 
     // The taps run on while bypassed, so that the mix takes over seamlessly afterwards.
     if (isBypassing)

@@ -25,7 +25,7 @@ case "$TARGET" in
 esac
 
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang with libFuzzer (Debian: apt-get install clang)" >&2; exit 1; }
-configure_sanitizer_build "$FUZZ_DIR" "address;undefined" -DKELVARO_FUZZ=ON
+configure_build asan "$FUZZ_DIR"
 cmake --build "$FUZZ_DIR" --parallel 2 --target "kelvaro_${TARGET}_fuzzer" "kelvaro_${TARGET}_fuzz_seeds"
 
 "$FUZZ_DIR/tests/fuzz/kelvaro_${TARGET}_fuzz_seeds" "$SEEDS"

@@ -31,10 +31,12 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# configure_build FOLDER [CMAKE_ARGS...]
+# configure_build PRESET FOLDER [CMAKE_ARGS...]: one of CMakePresets.json's configurations
+# (release, asan, tsan) in a folder of the caller's choice, with this machine's JUCE and
+# compiler cache.
 configure_build() {
-  local build_dir="$1"
-  shift
+  local preset="$1" build_dir="$2"
+  shift 2
   local juce_dir="${JUCE_DIR:-}"
   if [[ -z "$juce_dir" ]]; then
     "$ROOT/scripts/fetch-juce.sh"
@@ -42,18 +44,8 @@ configure_build() {
   fi
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DJUCE_DIR="$juce_dir" "${launcher[@]}" "$@" >/dev/null
-}
-
-# configure_sanitizer_build FOLDER SANITIZERS [CMAKE_ARGS...], e.g. SANITIZERS "address;undefined".
-# Sanitizer builds use clang, whose runtimes also carry libFuzzer.
-configure_sanitizer_build() {
-  local build_dir="$1" sanitizers="$2"
-  shift 2
-  configure_build "$build_dir" -DCMAKE_C_COMPILER="$(command -v clang)" \
-                  -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DKELVARO_SANITIZERS="$sanitizers" "$@"
+  cmake -S "$ROOT" --preset "$preset" -B "$build_dir" -DJUCE_DIR="$juce_dir" "${launcher[@]}" "$@" >/dev/null
 }
 
 install_packages
-configure_build "$BUILD_DIR" "$@"
+configure_build release "$BUILD_DIR" "$@"

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds the plug-in and installs it into ~/.vst3 and ~/.lv2, builds
-# the renderer and renders the demo with it.
+# Sets up this machine, builds the plug-in in every format and installs each bundle into its
+# format's folder in the home (~/.vst3, ~/.lv2), builds the renderer and renders the demo.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 
-readonly ARTEFACTS="$BUILD_DIR/plugin/KelvaroZanther_artefacts/Release"
+# One line per format, written by CMake: target, bundle, folder in the home (tab-separated).
+readonly HOME_BUNDLES="$BUILD_DIR/home-bundles.tsv"
 
-cmake --build "$BUILD_DIR" --parallel 2 --target KelvaroZanther_VST3 KelvaroZanther_LV2 kelvaro-render
+mapfile -t targets < <(cut -f1 "$HOME_BUNDLES")
+cmake --build "$BUILD_DIR" --parallel 2 --target "${targets[@]}" kelvaro-render
 
-# install_bundle FORMAT BUNDLE FOLDER: replaces an older copy, so no stale file stays behind.
+# install_bundle BUNDLE FOLDER: replaces an older copy, so no stale file stays behind.
 install_bundle() {
-  local format="$1" bundle="$2" folder="$3"
+  local bundle="$1" folder="$2"
+  local name
+  name="$(basename "$bundle")"
   mkdir -p "$folder"
-  rm -rf "${folder:?}/$bundle"
-  cp -R "$ARTEFACTS/$format/$bundle" "$folder/"
-  echo "Installed $folder/$bundle"
+  rm -rf "${folder:?}/$name"
+  cp -R "$bundle" "$folder/"
+  echo "Installed $folder/$name"
 }
 
-install_bundle VST3 "Kelvaro Zanther.vst3" "$HOME/.vst3"
-install_bundle LV2 "Kelvaro Zanther.lv2" "$HOME/.lv2"
+while IFS=$'\t' read -r _ bundle home_folder; do
+  install_bundle "$bundle" "$HOME/$home_folder"
+done < "$HOME_BUNDLES"
 echo "Renderer: $BUILD_DIR/tools/kelvaro-render/kelvaro-render (--help lists its options)"
 
 BUILD_DIR="$BUILD_DIR" "$ROOT/scripts/render-demo.sh"

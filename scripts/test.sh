@@ -22,12 +22,11 @@ install_packages "$ROOT/scripts/daw-packages.txt" \
 cmake --build "$BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel 2
 
-configure_sanitizer_build "$ASAN_BUILD_DIR" "address;undefined" -DKELVARO_FUZZ=ON \
-                          -DKELVARO_PASS_THROUGH_BUILD_DIR="$BUILD_DIR"
+configure_build asan "$ASAN_BUILD_DIR" -DKELVARO_PASS_THROUGH_BUILD_DIR="$BUILD_DIR"
 cmake --build "$ASAN_BUILD_DIR" --parallel 2
 "${display[@]}" ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel 2
 
-configure_sanitizer_build "$TSAN_BUILD_DIR" thread
+configure_build tsan "$TSAN_BUILD_DIR"
 cmake --build "$TSAN_BUILD_DIR" --parallel 2 --target kelvaro_concurrency_tests
 # LLVM 14's ThreadSanitizer cannot map its shadow memory on kernels with more address
 # randomisation than 28 bits; without randomisation it runs everywhere.

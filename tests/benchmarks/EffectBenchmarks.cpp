@@ -74,7 +74,7 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
                 controls.timeOffset = *offset;
 
         input.copyTo (buffer);
-        engine.followPosition (*playHead.getPosition(), (float) sampleRate, controls);
+        engine.followPosition (MusicalPosition::from (*playHead.getPosition()), (float) sampleRate, controls);
         engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         playHead.advance (blockSize, sampleRate);
     };

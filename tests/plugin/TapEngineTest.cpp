@@ -33,7 +33,7 @@ class EngineDriver
 public:
     StereoFrame processAt (const PositionInfo& position, StereoFrame input = {})
     {
-        latency = engine.followPosition (position, processingRate, controls);
+        latency = engine.followPosition (MusicalPosition::from (position), processingRate, controls);
         engine.process (&input.left, &input.right, 1);
         return input;
     }

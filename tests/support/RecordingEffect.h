@@ -17,7 +17,8 @@ public:
         juce::AudioBuffer<float> contents;
     };
 
-    RecordingEffect() = default;
+    // It is never saved, so no build number shows.
+    RecordingEffect() : AudioProcessorKelvaro (0) {}
 
     /** Enables one input and one output bus with the given channel counts. */
     bool setChannelCounts (int numInputs, int numOutputs);

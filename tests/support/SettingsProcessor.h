@@ -11,7 +11,10 @@ public:
     static constexpr float defaultOffset = 0.5f;
     static constexpr float defaultCrossfade = 0.31f;
 
-    SettingsProcessor()
+    // The build number that the worked examples' documents show.
+    static constexpr int documentBuildNumber = 293;
+
+    SettingsProcessor() : AudioProcessorKelvaro (documentBuildNumber)
     {
         // A continuous range: the short constructor would snap values to steps of 0.01.
         const juce::NormalisableRange<float> normalised (0.0f, 1.0f);

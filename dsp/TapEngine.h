@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
@@ -54,11 +54,12 @@ public:
     */
     void processBypassed (float* left, float* right, int numSamples, int delay) noexcept;
 
-    /** Follows the host position that holds for the samples processed next: updates the beat
-        length and crossfade time and returns the latency to report. On a crossed grid step
-        the selected tap takes over after the next processed sample.
+    /** Follows the host's position (MusicalPosition::from reads it) that holds for the
+        samples processed next: updates the beat length and crossfade time and returns the
+        latency to report. On a crossed grid step the selected tap takes over after the next
+        processed sample.
     */
-    int followPosition (const juce::AudioPlayHead::PositionInfo& position,
+    int followPosition (const MusicalPosition& position,
                         float processingRate,
                         const Controls& controls) noexcept;
 

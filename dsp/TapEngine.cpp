@@ -1,7 +1,6 @@
 #include "TapEngine.h"
 
 #include "EffectControls.h"
-#include "MusicalPosition.h"
 #include "SaturatingInt32.h"
 
 #include <algorithm>
@@ -139,11 +138,10 @@ void TapEngine::processBypassed (float* left, float* right, int numSamples, int 
     processRun (left, right, numSamples, Output::input, delay);
 }
 
-int TapEngine::followPosition (const juce::AudioPlayHead::PositionInfo& position,
+int TapEngine::followPosition (const MusicalPosition& musical,
                                float processingRate,
                                const Controls& controls) noexcept
 {
-    const auto musical = MusicalPosition::from (position);
     lastBeatsPerSecond = musical.beatsPerSecond;
 
     samplesPerBeat = (double) processingRate / musical.beatsPerSecond;
