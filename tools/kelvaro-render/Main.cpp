@@ -10,6 +10,7 @@
 #include "ParameterValues.h"
 #include "ProgressBar.h"
 #include "RenderCommandLine.h"
+#include "RendererName.h"
 #include "ToolError.h"
 #include "ToolMain.h"
 
@@ -19,7 +20,6 @@
 
 namespace
 {
-    constexpr auto toolName = "kelvaro-render";
     // Shorter renders finish before a progress bar would tell anything.
     constexpr double shortestRenderWithProgressSeconds = 3.0;
     constexpr int floatingPointBits = 32;
@@ -126,8 +126,8 @@ namespace
 
     int render (const RenderSettings& settings)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
         Interruption::catchSignals();
+        const juce::ScopedJuceInitialiser_GUI juce;
 
         AudioInput input (settings.input);
         checkInput (settings, input);
@@ -146,22 +146,10 @@ namespace
         const auto parametersAtStart = describeParameters (instance);
         output.checkRoomFor (render.getOutputLength (! settings.keepLatency, settings.tail));
 
-        const auto completed = [&]
         {
             const auto seconds = (double) input.getLength() / format.sampleRate;
             ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && seconds > shortestRenderWithProgressSeconds);
-
-            return render.run (output, ! settings.keepLatency, settings.tail, [&] (double fractionDone)
-            {
-                progress.show (fractionDone);
-                return Interruption::getPendingSignal() == 0;
-            });
-        }();
-
-        if (! completed)
-        {
-            std::cerr << toolName << ": interrupted; " << settings.output.getFullPathName() << " is left as it was\n";
-            return 128 + Interruption::getPendingSignal();
+            render.run (output, ! settings.keepLatency, settings.tail, [&] (double fractionDone) { progress.show (fractionDone); });
         }
 
         // A FLAC file's end shows only once its decoder runs out.
