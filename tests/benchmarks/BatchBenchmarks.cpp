@@ -4,6 +4,7 @@
 // files of a second, to keep the program building and running.
 
 #include "BenchmarkMain.h"
+#include "ShellRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -74,19 +75,11 @@ bool render (benchmark::State& state, const juce::StringArray& arguments)
     juce::StringArray command { KELVARO_RENDER_PROGRAM, "--quiet", "--plugin", KELVARO_BUNDLE_PATH };
     command.addArray (arguments);
 
-    juce::ChildProcess process;
+    const auto run = runToEnd (command, longestRunMs);
 
-    if (! process.start (command))
+    if (run.exitStatus != 0)
     {
-        state.SkipWithError ("cannot start the renderer");
-        return false;
-    }
-
-    const auto output = process.readAllProcessOutput();
-
-    if (! process.waitForProcessToFinish (longestRunMs) || process.getExitCode() != 0)
-    {
-        state.SkipWithError (("the renderer failed: " + output).toRawUTF8());
+        state.SkipWithError (("the renderer failed: " + run.output).toRawUTF8());
         return false;
     }
 

@@ -103,6 +103,14 @@ TEST_P (StoppedRender, EndsAtOnceLeavingNoPartialFile)
 INSTANTIATE_TEST_SUITE_P (Signals, StoppedRender, testing::ValuesIn (stopCases),
                           [] (const testing::TestParamInfo<StopCase>& paramInfo) { return paramInfo.param.name; });
 
+// The tests' own runs of programs, which JUCE alone would report as a success.
+TEST (ProgramRun, TellsOfAProgramThatASignalEnded)
+{
+    const auto run = runProgram (juce::File ("/bin/sh"), { "-c", "echo started; kill -KILL $$" });
+    EXPECT_EQ (run.exitCode, 128 + SIGKILL);
+    EXPECT_TRUE (run.output.startsWith ("started\n")) << run.output;
+}
+
 } // namespace
 
 #endif
