@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks, then prints their figures per stereo sample and as ratios
-# to the pass-through plug-in. Extra arguments go to both benchmark programs, e.g.
+# to the pass-through plug-in, and the renderer's batch form against one run per file.
+# Extra arguments go to every benchmark program, e.g.
 #   scripts/benchmark.sh --benchmark_repetitions=3
 set -euo pipefail
 extra_options=("$@")
 set --
 source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 
-cmake --build "$BUILD_DIR" --parallel 2 --target kelvaro_benchmarks kelvaro_hosted_benchmarks
+cmake --build "$BUILD_DIR" --parallel 2 --target kelvaro_benchmarks kelvaro_hosted_benchmarks kelvaro_batch_benchmarks
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
@@ -26,3 +27,7 @@ display=()
     --benchmark_out="$results/effect.json" --benchmark_out_format=json >/dev/null
 
 python3 "$ROOT/scripts/benchmark_table.py" "$results/hosted.json" "$results/effect.json"
+
+# 16 files of a minute each, in seconds for the whole set.
+"$BUILD_DIR/tests/benchmarks/kelvaro_batch_benchmarks" --benchmark_filter=seconds:60/ --benchmark_repetitions=3 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "${extra_options[@]}"

@@ -20,7 +20,7 @@ readonly SEEDS="$FUZZ_DIR/$TARGET-fuzz-seeds" CORPUS="$FUZZ_DIR/$TARGET-fuzz-cor
 target_flags=()
 case "$TARGET" in
   state) target_flags=(-dict="$ROOT/tests/fuzz/settings.dict") ;;
-  input) ;;
+  input) target_flags=(-dict="$ROOT/tests/fuzz/input.dict") ;;
   *) echo "FUZZ_TARGET is state or input, not '$TARGET'" >&2; exit 2 ;;
 esac
 

@@ -1,5 +1,6 @@
 #include "DamagedInputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,10 +11,16 @@ namespace
     // Fields inside a WAV chunk, counted from the chunk's start, and of FLAC's STREAMINFO.
     constexpr size_t chunkSizeField = 4;
     constexpr size_t chunkHeaderSize = 8;
+    constexpr size_t formatTagField = chunkHeaderSize;
     constexpr size_t channelsField = chunkHeaderSize + 2;
     constexpr size_t sampleRateField = chunkHeaderSize + 4;
+    constexpr size_t bitsPerSampleField = chunkHeaderSize + 14;
+    constexpr juce::uint32 floatingPointFormatTag = 3;
     constexpr size_t flacTotalSamplesField = 22;  // the low 32 of STREAMINFO's 36 bits
     constexpr size_t aiffFrameCountField = 22;    // in the COMM chunk, which JUCE writes first
+    constexpr size_t aiffSampleSizeField = 26;
+    // A frame of two such samples is larger than the buffer that JUCE's AIFF reader reads through.
+    constexpr juce::uint32 hugeSampleSize = 30000;
     constexpr juce::uint32 beyondSignedFrameCount = 3000000000;  // 2^31 frames or more
     constexpr juce::uint32 hour = 3600;
 
@@ -63,14 +70,24 @@ namespace
         return bytes;
     }
 
-    juce::MemoryBlock bigEndian (juce::uint32 value)
+    juce::MemoryBlock bigEndian (juce::uint32 value, size_t size = 4)
     {
-        juce::MemoryBlock bytes (4);
+        juce::MemoryBlock bytes (size);
 
-        for (size_t i = 0; i < 4; ++i)
-            bytes[i] = (char) (value >> (8 * (3 - i)));
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = (char) (value >> (8 * (size - 1 - i)));
 
         return bytes;
+    }
+
+    /** Changes an AIFF file's sample data chunk tag, so that no reader finds the chunk. */
+    juce::MemoryBlock withoutSoundData (const juce::MemoryBlock& aiff)
+    {
+        constexpr char tag[] = "SSND";
+        const auto* bytes = static_cast<const char*> (aiff.getData());
+        const auto* found = std::search (bytes, bytes + aiff.getSize(), tag, tag + 4);
+        jassert (found != bytes + aiff.getSize());
+        return withBytesAt (aiff, (size_t) (found - bytes), juce::MemoryBlock ("SXND", 4));
     }
 
     juce::MemoryBlock firstBytes (const juce::MemoryBlock& bytes, size_t size)
@@ -149,6 +166,12 @@ std::vector<File> makeAll()
         { "chunk-beyond-file.wav", withHugeListChunk (wave) },
         { "cut-in-data.aif", firstBytes (aiff, aiff.getSize() - numFrames / 2 * frameSize) },
         { "length-beyond-count.aif", withBytesAt (aiff, aiffFrameCountField, bigEndian (beyondSignedFrameCount)) },
+        { "no-sound-data.aif",       withoutSoundData (aiff) },
+        { "48-bit-samples.aif",      withBytesAt (aiff, aiffSampleSizeField, bigEndian (48, 2)) },
+        { "huge-samples.aif",        withBytesAt (aiff, aiffSampleSizeField, bigEndian (hugeSampleSize, 2)) },
+        { "huge-samples-no-sound-data.aif", withoutSoundData (withBytesAt (aiff, aiffSampleSizeField, bigEndian (hugeSampleSize, 2))) },
+        { "20-bit-samples.wav",      withBytesAt (wave, format + bitsPerSampleField, littleEndian (20, 2)) },
+        { "16-bit-float.wav",        withBytesAt (wave, format + formatTagField, littleEndian (floatingPointFormatTag, 2)) },
         { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
         { "cut-in-data.flac", firstBytes (flac, flac.getSize() / 2) },
         { "damaged-frame.flac", withDamagedFrame (flac) },

@@ -44,6 +44,13 @@ const DamagedCase damagedCases[] {
     { "chunk-beyond-file.wav",   "its 'LIST' chunk claims 4294967280 bytes, more than the file holds", WithTheOption::refused },
     { "cut-in-data.aif",         "ends after 0.50 s of the 1.00 s its header promises", WithTheOption::healthyPrefix, 24000 },
     { "length-beyond-count.aif", "its header gives no length that can be read", WithTheOption::refused },
+    { "no-sound-data.aif",       "it has no 'SSND' chunk", WithTheOption::refused },
+    { "48-bit-samples.aif",      "has 48-bit samples; the renderer reads 8-, 16-, 24- and 32-bit integer and 32-bit float audio",
+                                 WithTheOption::refused },
+    { "huge-samples.aif",        "has 30000-bit samples", WithTheOption::refused },
+    { "huge-samples-no-sound-data.aif", "it has no 'SSND' chunk", WithTheOption::refused },
+    { "20-bit-samples.wav",      "has 20-bit samples", WithTheOption::refused },
+    { "16-bit-float.wav",        "has 16-bit float samples", WithTheOption::refused },
    #if JUCE_USE_FLAC
     { "length-beyond-file.flac", "ends after 1.00 s of the 3600.00 s its header promises", WithTheOption::healthyPrefix, 48000 },
     { "cut-in-data.flac",        "of the 1.00 s its header promises", WithTheOption::wholeFlacFrames },

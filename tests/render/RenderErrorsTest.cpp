@@ -8,14 +8,6 @@
 
 #include <vector>
 
-#if JUCE_LINUX || JUCE_MAC
- #include <csignal>
- #include <spawn.h>
- #include <sys/wait.h>
-
-extern char** environ;
-#endif
-
 namespace
 {
 
@@ -133,44 +125,5 @@ INSTANTIATE_TEST_SUITE_P (Cases, RefusedRender, testing::ValuesIn (errorCases),
                               return juce::String (paramInfo.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
                                                                    .replaceCharacter (' ', '_').toStdString();
                           });
-
-//==============================================================================
-#if JUCE_LINUX || JUCE_MAC
-
-TEST (InterruptedRender, LeavesNoPartialFileAndKeepsTheOldOne)
-{
-    const RenderFolder folder;
-    writeAudioFile (folder.scratch / "long.wav", RenderFolder::silence (2, 120 * (int) sampleRate), sampleRate, 16);
-    const auto before = folder.scratch.listFiles();
-
-    const auto program = Programs::renderer().getFullPathName().toStdString();
-    const auto input = folder.path ("long.wav").toStdString();
-    const auto output = folder.path ("out.wav").toStdString();
-    std::vector<char*> argv { const_cast<char*> (program.c_str()), const_cast<char*> ("--quiet"),
-                              const_cast<char*> ("--block-size"), const_cast<char*> ("64"),
-                              const_cast<char*> (input.c_str()), const_cast<char*> (output.c_str()), nullptr };
-
-    pid_t pid = 0;
-    ASSERT_EQ (posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-
-    // The output is being written once a file beside it appears; then Ctrl-C.
-    const auto isWriting = [&] { return folder.scratch.listFiles().size() > before.size(); };
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-
-    while (! isWriting() && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (2);
-
-    ASSERT_TRUE (isWriting());
-    kill (pid, SIGINT);
-
-    int status = 0;
-    ASSERT_EQ (waitpid (pid, &status, 0), pid);
-    ASSERT_TRUE (WIFEXITED (status)) << "the renderer died of signal " << WTERMSIG (status);
-    EXPECT_EQ (WEXITSTATUS (status), 128 + SIGINT);
-    EXPECT_EQ (folder.scratch.listFiles(), before);
-    EXPECT_EQ ((folder.scratch / "out.wav").loadFileAsString(), existingContent);
-}
-
-#endif
 
 } // namespace

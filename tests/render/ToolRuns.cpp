@@ -1,5 +1,7 @@
 #include "ToolRuns.h"
 
+#include "ShellRun.h"
+
 #include <gtest/gtest.h>
 
 namespace Programs
@@ -18,24 +20,14 @@ ProgramRun runProgram (const juce::File& program, const juce::StringArray& argum
     juce::StringArray command { program.getFullPathName() };
     command.addArray (arguments);
 
-    juce::ChildProcess process;
-    ProgramRun run;
+    const auto run = runToEnd (command, longestRunMs);
 
-    if (! process.start (command))
-    {
+    if (! run.started)
         ADD_FAILURE() << "cannot start " << program.getFullPathName();
-        return run;
-    }
-
-    run.output = process.readAllProcessOutput();
-
-    if (! process.waitForProcessToFinish (longestRunMs))
-    {
-        process.kill();
+    else if (! run.finished)
         ADD_FAILURE() << program.getFileName() << " did not finish: " << command.joinIntoString (" ");
-        return run;
-    }
+    else if (run.exitStatus < 0)
+        ADD_FAILURE() << "the shell gave no exit status: " << run.output;
 
-    run.exitCode = (int) process.getExitCode();
-    return run;
+    return { run.exitStatus, run.output };
 }

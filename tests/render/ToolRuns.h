@@ -5,7 +5,7 @@
 /** What a finished program left: its exit code and everything it printed. */
 struct ProgramRun
 {
-    int exitCode = -1;
+    int exitCode = -1;  // as a shell gives it: 128 + the signal for a program that a signal ended
     juce::String output;
 };
 

@@ -1,16 +1,12 @@
-// kelvaro-render: renders an audio file through the plug-in, hosted as a DAW hosts it.
+// kelvaro-render: renders audio files through the plug-in, hosted as a DAW hosts it.
 // See RenderCommandLine::getHelp() or run it with --help.
 
-#include "AudioFiles.h"
-#include "AudioInput.h"
-#include "EffectControls.h"
-#include "EffectLoading.h"
+#include "BatchRender.h"
 #include "Interruption.h"
-#include "OfflineRender.h"
-#include "ParameterValues.h"
 #include "ProgressBar.h"
 #include "RenderCommandLine.h"
-#include "ToolError.h"
+#include "RenderJob.h"
+#include "RendererName.h"
 #include "ToolMain.h"
 
 #include <juce_events/juce_events.h>
@@ -19,163 +15,37 @@
 
 namespace
 {
-    constexpr auto toolName = "kelvaro-render";
     // Shorter renders finish before a progress bar would tell anything.
     constexpr double shortestRenderWithProgressSeconds = 3.0;
-    constexpr int floatingPointBits = 32;
-    // For an input depth that WAV cannot hold (an AIFF's 20 bits, say): enough for any of them.
-    constexpr int fallbackBits = 24;
 
-    /** Refuses an input that holds less than its header promises, unless the user takes what
-        it holds, and one that holds no audio at all.
-    */
-    void checkLength (const RenderSettings& settings, const AudioInput& input)
+    int renderOne (const RenderSettings& settings)
     {
-        if (input.isShort() && ! settings.allowTruncated)
-            throw failure (input.describeShortfall() + "; --allow-truncated renders what it holds");
+        RenderJob job (settings, settings.files.front());
 
-        if (input.getLength() == 0)
-            throw failure (quoted (settings.input) + " holds no audio");
-    }
-
-    void checkInput (const RenderSettings& settings, const AudioInput& input)
-    {
-        input.checkRenderable();
-
-        if (settings.output == settings.input)
-            throw usageError ("the OUTPUT file would replace the INPUT file " + quoted (settings.input));
-
-        checkLength (settings, input);
-    }
-
-    int chooseBits (const RenderSettings& settings, const juce::AudioFormatReader& input)
-    {
-        if (settings.bitsPerSample)
-            return *settings.bitsPerSample;
-
-        if (input.usesFloatingPointData)
-            return floatingPointBits;
-
-        const auto depths = WavFileOutput::getPossibleBitDepths();
-        return depths.contains ((int) input.bitsPerSample) ? (int) input.bitsPerSample : fallbackBits;
-    }
-
-    /** Sets the parameters that the command line names, before anything plays. */
-    void applySettings (const RenderSettings& settings, juce::AudioProcessor& effect)
-    {
-        using namespace EffectControls;
-
-        for (const auto& setting : settings.parameters)
         {
-            auto& parameter = ParameterValues::find (effect, setting.name);
-            parameter.setValue (ParameterValues::fromText (parameter, setting.value));
+            ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && job.getSeconds() > shortestRenderWithProgressSeconds);
+            job.run ([&] (double fractionDone) { progress.show (fractionDone); });
         }
 
-        if (settings.crossfade)
-        {
-            auto& parameter = ParameterValues::find (effect, crossfade);
-            parameter.setValue (ParameterValues::crossfadeFromTime (parameter, *settings.crossfade));
-        }
+        const auto note = job.finish();
 
-        if (settings.offsetMode)
-        {
-            auto& parameter = ParameterValues::find (effect, timeOffset);
-            parameter.setValue (ParameterValues::fromDisplayText (parameter, *settings.offsetMode));
-        }
-    }
+        if (note.isNotEmpty())
+            std::cerr << toolName << ": " << note << "\n";
 
-    void scheduleOffsetChanges (const RenderSettings& settings, juce::AudioProcessor& effect, OfflineRender& render)
-    {
-        if (settings.offsetChanges.empty())
-            return;
+        if (! settings.quiet)
+            job.printSummary();
 
-        auto& parameter = ParameterValues::find (effect, EffectControls::timeOffset);
-
-        for (const auto& change : settings.offsetChanges)
-            render.addParameterChange (parameter, ParameterValues::fromDisplayText (parameter, change.mode), change.ppq);
-    }
-
-    juce::String describeParameters (const juce::AudioProcessor& effect)
-    {
-        juce::StringArray values;
-
-        for (const auto* parameter : effect.getParameters())
-            values.add (parameter->getName (64) + " " + parameter->getCurrentValueAsText());
-
-        return values.joinIntoString (", ");
-    }
-
-    void printSummary (const RenderSettings& settings, const AudioInput& audio, int bits,
-                       const juce::String& effectName, const juce::String& parameters, int latency)
-    {
-        const auto& transport = settings.transport;
-        const auto& input = audio.getFormat();
-
-        std::cout << "Rendered " << settings.output.getFullPathName()
-                  << "\n  from " << settings.input.getFullPathName() << ": "
-                  << audio.describeDuration() << " at "
-                  << input.sampleRate << " Hz, " << (input.numChannels == 1 ? "mono" : "stereo") << ", "
-                  << (bits == floatingPointBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit")
-                  << "\n  through " << effectName << " (" << settings.plugin.getFullPathName() << "): " << parameters
-                  << "\n  at " << transport.tempo.getBpmAt (transport.startPpq) << " BPM in "
-                  << transport.timeSignature.numerator << "/" << transport.timeSignature.denominator
-                  << " from quarter note " << transport.startPpq << (settings.recording ? ", recording" : "")
-                  << "\n  latency " << latency << " samples, "
-                  << (settings.keepLatency ? "kept" : "removed") << "\n";
+        return ExitCode::success;
     }
 
     int render (const RenderSettings& settings)
     {
-        const juce::ScopedJuceInitialiser_GUI juce;
+        RenderFileNames::checkOutputs (settings.files);
+
         Interruption::catchSignals();
+        const juce::ScopedJuceInitialiser_GUI juce;
 
-        AudioInput input (settings.input);
-        checkInput (settings, input);
-        const auto& format = input.getFormat();
-
-        const auto bits = chooseBits (settings, format);
-        WavFileOutput output (settings.output, format.sampleRate, (int) format.numChannels, bits);
-
-        const auto effect = EffectLoading::load (settings.plugin, format.sampleRate, settings.blockSize, (int) format.numChannels);
-        auto& instance = effect->getInstance();
-        applySettings (settings, instance);
-
-        OfflineRender render (*effect, input, settings.transport, settings.recording, settings.blockSize);
-        scheduleOffsetChanges (settings, instance, render);
-        const auto latency = render.prime();
-        const auto parametersAtStart = describeParameters (instance);
-        output.checkRoomFor (render.getOutputLength (! settings.keepLatency, settings.tail));
-
-        const auto completed = [&]
-        {
-            const auto seconds = (double) input.getLength() / format.sampleRate;
-            ProgressBar progress (! settings.quiet && ProgressBar::isTerminal() && seconds > shortestRenderWithProgressSeconds);
-
-            return render.run (output, ! settings.keepLatency, settings.tail, [&] (double fractionDone)
-            {
-                progress.show (fractionDone);
-                return Interruption::getPendingSignal() == 0;
-            });
-        }();
-
-        if (! completed)
-        {
-            std::cerr << toolName << ": interrupted; " << settings.output.getFullPathName() << " is left as it was\n";
-            return 128 + Interruption::getPendingSignal();
-        }
-
-        // A FLAC file's end shows only once its decoder runs out.
-        checkLength (settings, input);
-        output.commit();
-
-        if (input.isShort())
-            std::cerr << toolName << ": " << input.describeShortfall() << "; rendered the "
-                      << input.describeDuration() << " it holds\n";
-
-        if (! settings.quiet)
-            printSummary (settings, input, bits, instance.getName(), parametersAtStart, latency);
-
-        return ExitCode::success;
+        return settings.batch ? BatchRender (settings).run() : renderOne (settings);
     }
 }
 

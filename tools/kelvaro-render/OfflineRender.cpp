@@ -72,7 +72,7 @@ juce::int64 OfflineRender::getOutputLength (bool removeLatency, bool withTail) c
     return getRenderLength (removeLatency, withTail) - getSamplesToDrop (removeLatency);
 }
 
-bool OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
+void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
 {
     const auto samplesToDrop = getSamplesToDrop (removeLatency);
     const auto numChannels = buffer.getNumChannels();
@@ -101,9 +101,6 @@ bool OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTai
 
         start += numSamples;
 
-        if (! afterBlock ((double) start / (double) getRenderLength (removeLatency, withTail)))
-            return false;
+        afterBlock ((double) start / (double) getRenderLength (removeLatency, withTail));
     }
-
-    return true;
 }

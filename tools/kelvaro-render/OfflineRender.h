@@ -32,10 +32,10 @@ public:
     /** The samples that run() writes, as far as the input is known to hold audio. */
     juce::int64 getOutputLength (bool removeLatency, bool withTail) const;
 
-    /** Called after each block with the fraction done; returning false stops the render. */
-    using BlockCallback = std::function<bool (double fractionDone)>;
+    /** Called after each block with the fraction done. */
+    using BlockCallback = std::function<void (double fractionDone)>;
 
-    /** Renders the whole input into the output; false if the callback stopped it.
+    /** Renders the whole input into the output.
         With the latency removed, the output is aligned with the input and as long as it,
         the effect's tail flushed with silence. The latency reported at the start holds for
         the whole render, as a DAW keeps the compensation it set up at the start of playback.
@@ -43,7 +43,7 @@ public:
         end, and the output is that much longer. Where the input turns out to hold less
         than its header promises, the render ends that much earlier.
     */
-    bool run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock);
+    void run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock);
 
 private:
     struct ParameterChange

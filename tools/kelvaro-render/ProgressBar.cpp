@@ -22,9 +22,7 @@ ProgressBar::ProgressBar (bool shouldShow)
 
 ProgressBar::~ProgressBar()
 {
-    // Leaves the line empty for whatever is printed next.
-    if (shown && percentShown >= 0)
-        std::cerr << "\r" << std::string (barWidth + 8, ' ') << "\r" << std::flush;
+    clear();
 }
 
 bool ProgressBar::isTerminal()
@@ -40,9 +38,31 @@ void ProgressBar::show (double fractionDone)
 {
     const auto percent = juce::jlimit (0, 100, (int) (fractionDone * 100.0));
 
-    if (! shown || percent == percentShown)
+    if (shown && percent != percentShown)
+        draw (percent);
+}
+
+void ProgressBar::printAbove (std::ostream& stream, const juce::String& line)
+{
+    const auto percent = percentShown;
+    clear();
+    stream << line << std::endl;
+
+    if (percent >= 0)
+        draw (percent);
+}
+
+void ProgressBar::clear()
+{
+    if (percentShown < 0)
         return;
 
+    std::cerr << "\r" << std::string (barWidth + 8, ' ') << "\r" << std::flush;
+    percentShown = -1;
+}
+
+void ProgressBar::draw (int percent)
+{
     percentShown = percent;
     const auto filled = percent * barWidth / 100;
     std::cerr << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (barWidth - filled), '-')

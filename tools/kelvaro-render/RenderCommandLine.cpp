@@ -10,6 +10,7 @@ namespace
 {
     constexpr int defaultBlockSize = 512;
     constexpr int largestBlockSize = 65536;
+    constexpr int mostJobs = 256;
 
     juce::File fileFromArgument (const juce::String& path)
     {
@@ -44,6 +45,41 @@ namespace
 
         throw usageError ("invalid --bits " + quoted (text) + ": choose 16, 24, 32 or float");
     }
+
+    void readFiles (const CommandLine& commandLine, RenderSettings& settings)
+    {
+        const auto& operands = commandLine.getOperands();
+        const auto folder = commandLine.getValue ("output-dir");
+        settings.batch = folder.has_value();
+
+        if (! settings.batch)
+        {
+            for (const auto* batchOption : { "output-name", "jobs" })
+                if (commandLine.has (batchOption))
+                    throw usageError ("--" + juce::String (batchOption) + " goes with --output-dir");
+
+            if (operands.size() != 2)
+                throw usageError ("expected an INPUT and an OUTPUT file, got " + juce::String (operands.size()) + " file names");
+
+            settings.files = { { fileFromArgument (operands[0]), fileFromArgument (operands[1]) } };
+            return;
+        }
+
+        if (operands.isEmpty())
+            throw usageError ("expected INPUT files to render into " + quoted (*folder));
+
+        juce::Array<juce::File> inputs;
+
+        for (const auto& operand : operands)
+            inputs.add (fileFromArgument (operand));
+
+        const auto pattern = commandLine.getValue ("output-name").value_or (RenderFileNames::defaultPattern);
+        settings.files = RenderFileNames::nameOutputs (inputs, fileFromArgument (*folder), pattern);
+
+        const auto jobs = commandLine.getValue ("jobs");
+        settings.jobs = jobs ? (int) requireRange (parseInteger (*jobs, "number of jobs"), 1, mostJobs, "number of jobs")
+                             : juce::SystemStats::getNumCpus();
+    }
 }
 
 namespace RenderCommandLine
@@ -55,6 +91,7 @@ std::vector<OptionSpec> getOptions()
         { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
         { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
         { "tail", false }, { "bits", true }, { "allow-truncated", false }, { "quiet", false, 'q' }, { "version", false },
+        { "output-dir", true }, { "output-name", true }, { "jobs", true },
     };
 
     for (auto& option : TransportOptions::getSpecs())
@@ -65,14 +102,8 @@ std::vector<OptionSpec> getOptions()
 
 RenderSettings read (const CommandLine& commandLine)
 {
-    const auto& operands = commandLine.getOperands();
-
-    if (operands.size() != 2)
-        throw usageError ("expected an INPUT and an OUTPUT file, got " + juce::String (operands.size()) + " file names");
-
     RenderSettings settings;
-    settings.input = fileFromArgument (operands[0]);
-    settings.output = fileFromArgument (operands[1]);
+    readFiles (commandLine, settings);
 
     const auto plugin = commandLine.getValue ("plugin");
     settings.plugin = plugin ? fileFromArgument (*plugin) : PluginLocations::findDefault();
@@ -116,6 +147,7 @@ RenderSettings read (const CommandLine& commandLine)
 juce::String getHelp()
 {
     return "Usage: kelvaro-render [options] INPUT OUTPUT\n"
+           "       kelvaro-render [options] --output-dir DIR INPUT...\n"
            "\n"
            "Renders an audio file through the Kelvaro Zanther VST3 plug-in, hosted as a DAW hosts it:\n"
            "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
@@ -150,12 +182,24 @@ juce::String getHelp()
            "  --tail                  play silence on after INPUT until the late modes have played out (one\n"
            "                          beat, or two grid steps in a one-beat bar), and write it after INPUT\n"
            "  --bits 16|24|32|float   sample format (default: the input's); 32 bits are floating point\n"
+           "\n"
+           "Many files:\n"
+           "  --output-dir DIR        render every INPUT into DIR, each under its own name, with the same\n"
+           "                          options; a file that fails is named and the others still render\n"
+           "  --output-name PATTERN   the outputs' names, where " + juce::String (RenderFileNames::namePlaceholder)
+         + " is the input's name without its\n"
+           "                          extension (default " + juce::String (RenderFileNames::defaultPattern) + ")\n"
+           "  --jobs N                files rendered at the same time, each through its own plug-in instance\n"
+           "                          (default: the number of cores, " + juce::String (juce::SystemStats::getNumCpus()) + " here)\n"
+           "\n"
+           "Other:\n"
            "  -q, --quiet             print nothing but errors\n"
            "  -h, --help              show this help\n"
            "  --version               show the version\n"
            "\n"
-           "Example:\n"
-           "  kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav\n";
+           "Examples:\n"
+           "  kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav\n"
+           "  kelvaro-render --offset \"+1 beat\" --output-dir late --output-name \"{name}-late.wav\" stems/*.wav\n";
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MusicalTime.h"
+#include "RenderFiles.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,8 +24,9 @@ struct RenderSettings
         juce::String mode;
     };
 
-    juce::File input;
-    juce::File output;
+    std::vector<RenderFiles> files;
+    bool batch = false;  // --output-dir: many inputs, rendered side by side
+    int jobs = 1;        // renders at the same time in a batch
     juce::File plugin;
 
     Transport transport;

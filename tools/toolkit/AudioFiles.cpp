@@ -1,6 +1,7 @@
 #include "AudioFiles.h"
 
 #include "SampleDataLayout.h"
+#include "SampleFormats.h"
 #include "ToolError.h"
 
 #include <cmath>
@@ -70,7 +71,10 @@ std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File& file, s
 
     // The content decides, whatever the name says; the name only words the message.
     if (auto reader = std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (stream))))
+    {
+        SampleFormats::checkDecodable (file, *reader);
         return reader;
+    }
 
     if (expected != nullptr)
         throw failure ("cannot read " + quoted (file) + ": not a valid " + expected->getFormatName());
@@ -105,7 +109,8 @@ void checkWavDestination (const juce::File& destination)
 //==============================================================================
 WavFileOutput::WavFileOutput (const juce::File& destinationFile, double sampleRate, int numChannels, int bitsPerSample)
     : destination (destinationFile),
-      temporary (destinationFile, juce::TemporaryFile::useHiddenFile)
+      temporary (destinationFile, juce::TemporaryFile::useHiddenFile),
+      partial (temporary.getFile(), destinationFile)
 {
     AudioFiles::checkWavDestination (destination);
 
@@ -185,6 +190,6 @@ void WavFileOutput::commit()
     if (written == nullptr || written->lengthInSamples != samplesWritten || (int) written->numChannels != numChannels)
         throw failure ("cannot complete " + quoted (destination) + " (is the disk full?)");
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! partial.moveIntoPlace ([this] { return temporary.overwriteTargetFileWithTemporary(); }))
         throw failure ("cannot replace " + quoted (destination));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PartialFile.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -18,8 +20,9 @@ namespace AudioFiles
     juce::String describeReadableFormats();
 
     /** Opens a file for reading; throws a ToolError that names the file and the
-        problem when it is missing, a folder, unreadable, in another format or has a
-        chunk that runs past its end.
+        problem when it is missing, a folder, unreadable, in another format, in a sample
+        format that its reader does not decode, or has a chunk that runs past its end or
+        no chunk of samples.
     */
     std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file);
 
@@ -38,7 +41,8 @@ namespace AudioFiles
 //==============================================================================
 /** A WAV file written beside its destination and moved into place only once it is
     complete, so that a failed or interrupted run leaves no partial file behind and
-    keeps whatever the destination held before.
+    keeps whatever the destination held before, also where the program has to end from
+    another thread (PartialFile::discardAll()).
 */
 class WavFileOutput
 {
@@ -63,6 +67,7 @@ private:
 
     juce::File destination;
     juce::TemporaryFile temporary;
+    PartialFile partial;
     std::unique_ptr<juce::AudioFormatWriter> writer;  // destroyed first: it closes the file
     juce::int64 samplesWritten = 0;
     std::vector<std::vector<int>> integerSamples;

@@ -1,7 +1,7 @@
 #include "AudioInput.h"
 
 #include "AudioFiles.h"
-#include "EndWatchingStream.h"
+#include "WatchedFileStream.h"
 #include "SampleDataLayout.h"
 #include "ToolError.h"
 
@@ -20,14 +20,14 @@ namespace
 
 struct AudioInput::Opened
 {
-    EndWatchingStream* stream;
+    WatchedFileStream* stream;
     std::unique_ptr<juce::AudioFormatReader> reader;
     std::optional<SampleDataLayout::Placement> placement;
 };
 
 AudioInput::Opened AudioInput::openFile (const juce::File& file)
 {
-    auto owned = std::make_unique<EndWatchingStream> (file);
+    auto owned = std::make_unique<WatchedFileStream> (file);
     AudioFiles::checkReadable (file, owned->getSource());
 
     auto* stream = owned.get();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class EndWatchingStream;
+class WatchedFileStream;
 
 /** An audio file as far as it really holds audio. JUCE's readers hand back silence for
     whatever their header promises beyond the data in the file; this tells the two apart.
@@ -53,7 +53,7 @@ private:
     juce::int64 findEndWithin (juce::int64 start, int numSamples) const;
 
     const juce::File file;
-    EndWatchingStream* stream;  // owned by the reader
+    WatchedFileStream* stream;  // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::int64 length = 0;
 

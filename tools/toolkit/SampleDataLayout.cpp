@@ -92,6 +92,10 @@ namespace
             position = nextChunkPosition (format, contentStart, size);
         }
 
+        if (! placement)
+            throw failure ("cannot read " + quoted (file) + ": it has no '" + tagName (format.sampleDataType)
+                           + "' chunk, which would hold its audio");
+
         return placement;
     }
 }

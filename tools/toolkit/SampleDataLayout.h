@@ -17,8 +17,9 @@ namespace SampleDataLayout
     };
 
     /** The sample data's place in a WAV (RIFF or RF64) or AIFF file; nothing for other
-        formats or for a file without sample data, which the readers refuse themselves.
-        Throws a ToolError naming the file and the chunk when a chunk runs past its end.
+        formats. Throws a ToolError naming the file and the chunk when a chunk runs past
+        its end, or when the file has no sample data chunk: JUCE's AIFF reader would read
+        the frames that its header counts from wherever it happens to point.
     */
     std::optional<Placement> find (juce::InputStream& stream, const juce::File& file);
 }
