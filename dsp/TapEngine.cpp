@@ -16,9 +16,9 @@ namespace
     constexpr float instantStep = 1.0e20f;
 
     // The crossfade range on its logarithmic scale, worked out once from its ends.
-    const float crossfadeLogShortest = (float) std::log ((double) EffectControls::shortestCrossfadeSeconds);
-    const float crossfadeLogSpan = (float) std::log ((double) EffectControls::longestCrossfadeSeconds
-                                                     / (double) EffectControls::shortestCrossfadeSeconds);
+    const float crossfadeLogShortest = (float) std::log ((double) EffectControls::Crossfade::shortestSeconds);
+    const float crossfadeLogSpan = (float) std::log ((double) EffectControls::Crossfade::longestSeconds
+                                                     / (double) EffectControls::Crossfade::shortestSeconds);
 
     /** Truncates toward zero; NaN and negatives give 0, so no host value can make a
         delay, index or latency negative or its conversion undefined.
@@ -199,18 +199,26 @@ std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t 
 {
     const auto onTime = (double) latency;
 
-    // A delay beyond the history would read audio of the wrong age; it stops at the oldest.
-    const auto delayOf = [longestDelay] (double samples) { return juce::jmin (toNonNegativeInt (samples), longestDelay); };
+    std::array<int32_t, numSelectableTaps> delays {};
 
-    // Heard after latency compensation: a beat early, two and one grid steps early, on
-    // time, one and two grid steps late, a beat late.
-    return { delayOf (onTime - beat),
-             delayOf (onTime - 2.0 * gridStep),
-             delayOf (onTime - gridStep),
-             delayOf (onTime),
-             delayOf (onTime + gridStep),
-             delayOf (onTime + 2.0 * gridStep),
-             delayOf (onTime + beat) };
+    for (size_t tap = 0; tap < delays.size(); ++tap)
+    {
+        // Heard after latency compensation at the mode's distance from on time. A distance of
+        // no beats or grid steps adds nothing, even where a beat is too long to be a number.
+        const auto distance = EffectControls::TimeOffset::modes[tap].distance;
+        auto samples = onTime;
+
+        if (distance.beats != 0)
+            samples += distance.beats * beat;
+
+        if (distance.gridSteps != 0)
+            samples += distance.gridSteps * gridStep;
+
+        // A delay beyond the history would read audio of the wrong age; it stops at the oldest.
+        delays[tap] = juce::jmin (toNonNegativeInt (samples), longestDelay);
+    }
+
+    return delays;
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "EffectControls.h"
 #include "MusicalPosition.h"
 #include "SmoothedGain.h"
 #include "StereoHistory.h"
@@ -33,9 +34,10 @@ public:
         float crossfade;
     };
 
-    static constexpr int numTaps = 9;
-    static constexpr int numSelectableTaps = 7;
-    static constexpr int onTimeTap = 3;
+    // A tap for each time-offset mode, and two spare ones that no mode selects: they take part
+    // in every switch, aiming at silence, and stay silent.
+    static constexpr int numSelectableTaps = (int) EffectControls::TimeOffset::modes.size();
+    static constexpr int numTaps = numSelectableTaps + 2;
 
     TapEngine() = default;
 
@@ -125,7 +127,9 @@ private:
     bool isLive (size_t tap) const noexcept;
 
     StereoHistory history;
-    std::array<int32_t, numTaps> tapDelays { -1, 0, 0, 0, 0, 0, 0, 0, 0 };
+    // A negative delay switches a tap off: the first tap's, until the first grid step places it.
+    static constexpr int32_t unplaced = -1;
+    std::array<int32_t, numTaps> tapDelays { unplaced, 0, 0, 0, 0, 0, 0, 0, 0 };
     std::array<SmoothedGain, numTaps> taps;
     int32_t beatLatency = 0;
     float crossfadeSeconds = 0.0f;

@@ -6,26 +6,32 @@
 
 namespace
 {
-    constexpr float defaultCrossfade = 0.31f;
+    std::vector<std::string> namesOfTimeOffsetModes()
+    {
+        std::vector<std::string> names;
 
-    static_assert (EffectControls::timeOffsetModes.size() == (size_t) TapEngine::numSelectableTaps,
-                   "every selectable tap has its mode");
+        for (const auto& mode : EffectControls::TimeOffset::modes)
+            names.emplace_back (mode.name);
+
+        return names;
+    }
 }
 
 KelvaroAudioProcessor::KelvaroAudioProcessor()
     : AudioProcessorKelvaro (KELVARO_BUILD_NUMBER),
-      timeOffsetModeNames (EffectControls::timeOffsetModes.begin(), EffectControls::timeOffsetModes.end())
+      timeOffsetModeNames (namesOfTimeOffsetModes())
 {
-    timeOffsetParameter = new juce::AudioParameterFloatKelvaro ("offset", EffectControls::timeOffset, 0.0f, 1.0f,
+    using namespace EffectControls;
+
+    timeOffsetParameter = new juce::AudioParameterFloatKelvaro (TimeOffset::id, TimeOffset::name, 0.0f, 1.0f,
                                                                 (int) timeOffsetModeNames.size(),
-                                                                timeOffsetModeNames, TapEngine::onTimeTap);
+                                                                timeOffsetModeNames, (int) TimeOffset::defaultMode);
     addParameter (timeOffsetParameter);
 
-    crossfadeParameter = new juce::AudioParameterFloatKelvaro ("xfade", EffectControls::crossfade,
-                                                               EffectControls::shortestCrossfadeSeconds,
-                                                               EffectControls::longestCrossfadeSeconds,
-                                                               defaultCrossfade,
-                                                               juce::ValueTranslation::LogDuration, "s");
+    crossfadeParameter = new juce::AudioParameterFloatKelvaro (Crossfade::id, Crossfade::name,
+                                                               Crossfade::shortestSeconds, Crossfade::longestSeconds,
+                                                               Crossfade::defaultValue,
+                                                               juce::ValueTranslation::LogDuration, Crossfade::unit);
     addParameter (crossfadeParameter);
 }
 

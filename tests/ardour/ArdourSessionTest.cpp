@@ -1,4 +1,5 @@
 #include "AudioFiles.h"
+#include "EffectControls.h"
 #include "robustness/HostileRuns.h"
 #include "robustness/TestSignal.h"
 
@@ -69,19 +70,20 @@ constexpr int firstSampleExported = 1;
 struct Mode
 {
     const char* name;
-    float value;
     int distance;   // where a click is heard, from where it was played, in 4/4 at 120 BPM
+
+    float value() const { return EffectControls::TimeOffset::valueOf (name); }
 };
 
 // A grid step is a beat over the numerator: 6000 samples.
 const std::array<Mode, 7> modes { {
-    { "-1 bar", 0.0f / 6.0f, -24000 },
-    { "-2 beats", 1.0f / 6.0f, -12000 },
-    { "-1 beat", 2.0f / 6.0f, -6000 },
-    { "now", 3.0f / 6.0f, 0 },
-    { "+1 beat", 4.0f / 6.0f, 6000 },
-    { "+2 beats", 5.0f / 6.0f, 12000 },
-    { "+1 bar", 6.0f / 6.0f, 24000 },
+    { "-1 bar", -24000 },
+    { "-2 beats", -12000 },
+    { "-1 beat", -6000 },
+    { "now", 0 },
+    { "+1 beat", 6000 },
+    { "+2 beats", 12000 },
+    { "+1 bar", 24000 },
 } };
 
 const Mode& plusOneBeat = modes[4];
@@ -332,7 +334,7 @@ protected:
                     recorded.copyDirectoryTo (session);
                     exported.file.deleteFile();
                     return home.runScript ("ExportSession.lua", { session.getFullPathName(), plan.name, format, pluginName,
-                                                                  juce::String (mode->value), exportFolder.getFullPathName(),
+                                                                  juce::String (mode->value()), exportFolder.getFullPathName(),
                                                                   name, juce::String (plan.exportLength) });
                 });
             }

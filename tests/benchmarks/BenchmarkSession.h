@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectControls.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -18,11 +20,11 @@ namespace benchmarksession
 
     // Normalised "Time offset" values: on time, and one grid step early or late.
     constexpr float onTime = 0.5f;
-    constexpr float oneGridStepEarly = 2.0f / 6.0f;
-    constexpr float oneGridStepLate = 4.0f / 6.0f;
+    constexpr float oneGridStepEarly = EffectControls::TimeOffset::valueOf ("-1 beat");
+    constexpr float oneGridStepLate = EffectControls::TimeOffset::valueOf ("+1 beat");
 
     // The longest crossfade (9600 samples here) outlasts a grid step (6000 samples).
-    constexpr float defaultCrossfade = 0.31f;
+    constexpr float defaultCrossfade = EffectControls::Crossfade::defaultValue;
     constexpr float longestCrossfade = 1.0f;
     constexpr int samplesPerGridStep = 6000;
 

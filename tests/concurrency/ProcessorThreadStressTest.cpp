@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "support/ManualPlayHead.h"
@@ -50,7 +51,7 @@ bool isOneBeatOrNone (int latency)
     });
 }
 
-float modeValue (int mode) { return (float) (mode % numModes) / (numModes - 1); }
+float modeValue (int mode) { return EffectControls::TimeOffset::valueOf ((size_t) (mode % numModes)); }
 
 /** Host automation of one parameter: a short ramp inside a gesture. */
 void automate (juce::AudioProcessorParameter& parameter, float target)

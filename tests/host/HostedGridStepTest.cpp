@@ -2,6 +2,7 @@
 // block that starts past a grid step, however long the blocks are: longer than a grid step,
 // several grid steps long, or just short of one. The blocks are worked out by hand.
 
+#include "EffectControls.h"
 #include "PluginHost.h"
 
 #include <gmock/gmock.h>
@@ -102,7 +103,7 @@ TEST_P (HostedGridSteps, ANewModeTakesOverOnTheFirstBlockPastEachGridStep)
     transport.isPlaying = true;
 
     // Every switch brings the other of two modes, so that each one shows.
-    constexpr float now = 3.0f / 6.0f, oneGridStepLate = 4.0f / 6.0f;
+    const float now = EffectControls::TimeOffset::valueOf ("now"), oneGridStepLate = EffectControls::TimeOffset::valueOf ("+1 beat");
     auto requested = now;
     timeOffset->setValue (requested);
     std::vector<int> switchBlocks;

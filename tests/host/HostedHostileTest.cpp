@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginHost.h"
 #include "../robustness/HostileCases.h"
 #include "../robustness/HostileRuns.h"
@@ -44,8 +45,7 @@ public:
 
     void selectMode (int mode)
     {
-        constexpr float lastMode = 6.0f;
-        instance().getParameters()[0]->setValueNotifyingHost ((float) mode / lastMode);
+        instance().getParameters()[0]->setValueNotifyingHost (EffectControls::TimeOffset::valueOf ((size_t) mode));
     }
 
     void process (juce::AudioBuffer<float>& block)

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginHost.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,7 @@ namespace
 using testing::EndsWith;
 using testing::StartsWith;
 
-constexpr float timeOffsetOneBeatLate = 4.0f / 6.0f;
+const float plusOneBeat = EffectControls::TimeOffset::valueOf ("+1 beat");
 constexpr float crossfadeQuarter = 0.25f;
 
 constexpr const char* settingsOfTheseValues =
@@ -24,7 +25,7 @@ void loadWithParametersMoved (PluginUnderTest& plugin)
 
     const auto& parameters = plugin.getInstance().getParameters();
     ASSERT_GE (parameters.size(), 2);
-    parameters[0]->setValueNotifyingHost (timeOffsetOneBeatLate);
+    parameters[0]->setValueNotifyingHost (plusOneBeat);
     parameters[1]->setValueNotifyingHost (crossfadeQuarter);
 
     plugin.processSilence (1);
@@ -59,7 +60,7 @@ TEST (HostedState, ASavedProjectRestoresBothParametersInAnotherInstance)
 
     const auto& parameters = restored.getInstance().getParameters();
     ASSERT_GE (parameters.size(), 2);
-    EXPECT_NEAR (parameters[0]->getValue(), timeOffsetOneBeatLate, 1.0e-4);
+    EXPECT_NEAR (parameters[0]->getValue(), plusOneBeat, 1.0e-4);
     EXPECT_NEAR (parameters[1]->getValue(), crossfadeQuarter, 1.0e-4);
 
     // The restored component, not only the controller, holds the values.

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "HostStyles.h"
 #include "PluginHost.h"
 #include "robustness/HostileRuns.h"
@@ -64,7 +65,7 @@ public:
 
     void selectMode (int mode) override
     {
-        parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost ((float) mode / (numModes - 1));
+        parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost (EffectControls::TimeOffset::valueOf ((size_t) mode));
     }
 
     // A VST3 host tells the position at every block's start from its tempo map, also before
@@ -94,7 +95,7 @@ public:
 
     void selectMode (int mode) override
     {
-        host.sendParameter (KELVARO_LV2_URI ":offset", (float) mode / (numModes - 1));
+        host.sendParameter (KELVARO_LV2_URI ":offset", EffectControls::TimeOffset::valueOf ((size_t) mode));
     }
 
     void process (juce::AudioBuffer<float>& block, int64_t sample) override

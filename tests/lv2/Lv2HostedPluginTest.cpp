@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "Lv2Host.h"
 #include "robustness/HostileRuns.h"
 #include "support/AllocationCounter.h"
@@ -19,7 +20,7 @@ constexpr int nowMode = 3;
 
 void selectMode (juce::AudioPluginInstance& instance, int mode)
 {
-    parameterNamed (instance, "Time offset")->setValueNotifyingHost ((float) mode / (numModes - 1));
+    parameterNamed (instance, "Time offset")->setValueNotifyingHost (EffectControls::TimeOffset::valueOf ((size_t) mode));
 }
 
 class Lv2HostedPluginTest : public testing::Test
@@ -217,7 +218,7 @@ int64_t allocationsWhileSwitchingModes (HostedLv2Plugin& plugin)
         if (i % (2 * beat / blockSize) == 0)
         {
             if (auto* timeOffset = parameterNamed (plugin.getInstance(), "Time offset"))
-                timeOffset->setValueNotifyingHost ((float) (i / (2 * beat / blockSize)) / (numModes - 1));
+                timeOffset->setValueNotifyingHost (EffectControls::TimeOffset::valueOf ((size_t) (i / (2 * beat / blockSize))));
 
             plugin.getPlayHead().bpm = i % 2 == 0 ? 120.0 : 100.0;
         }

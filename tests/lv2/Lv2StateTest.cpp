@@ -1,10 +1,11 @@
+#include "EffectControls.h"
 #include "Lv2Host.h"
 
 #include <gmock/gmock.h>
 
 namespace
 {
-constexpr float timeOffsetOneBeatLate = 4.0f / 6.0f;
+const float plusOneBeat = EffectControls::TimeOffset::valueOf ("+1 beat");
 constexpr float crossfadeQuarter = 0.25f;
 
 template <typename Hosted>
@@ -21,7 +22,7 @@ template <typename Hosted>
 void prepareWithBothParametersMoved (Hosted& plugin)
 {
     ASSERT_NO_FATAL_FAILURE (prepare (plugin));
-    parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost (timeOffsetOneBeatLate);
+    parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost (plusOneBeat);
     parameterNamed (plugin.getInstance(), "Crossfade")->setValueNotifyingHost (crossfadeQuarter);
     plugin.processSilence (1);
 }
@@ -160,7 +161,7 @@ TEST (Lv2State, ADocumentSavedByTheLv2LoadsInTheVst3)
 
     restore (vst3.getInstance(), vst3StateWithDocument (savedLv2Document (lv2)));
 
-    EXPECT_NEAR (parameterNamed (vst3.getInstance(), "Time offset")->getValue(), timeOffsetOneBeatLate, 1.0e-4);
+    EXPECT_NEAR (parameterNamed (vst3.getInstance(), "Time offset")->getValue(), plusOneBeat, 1.0e-4);
     EXPECT_NEAR (parameterNamed (vst3.getInstance(), "Crossfade")->getValue(), crossfadeQuarter, 1.0e-4);
     EXPECT_EQ (valuesIn (documentInVst3ComponentState (vst3.getComponentState())), movedValues);
 }

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ManualPlayHead.h"
@@ -32,7 +33,7 @@ struct UnwrappedEffect
 
     void setTimeOffsetMode (int mode)
     {
-        static_cast<juce::AudioProcessorParameter*> (processor.timeOffsetParameter)->setValue ((float) mode / (numModes - 1));
+        static_cast<juce::AudioProcessorParameter*> (processor.timeOffsetParameter)->setValue (EffectControls::TimeOffset::valueOf ((size_t) mode));
     }
 
     void process (juce::AudioBuffer<float>& block)

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginEditor.h"
 #include "EditorProbes.h"
 
@@ -226,11 +227,11 @@ TEST_F (EditorWindow, ClicksWhereTheKnobsOverlapGoToTheCrossfadeKnob)
 //==============================================================================
 TEST_F (EditorWindow, OpensShowingTheParameterValues)
 {
-    setAsHost (timeOffset(), 5.0f / 6.0f);
+    setAsHost (timeOffset(), EffectControls::TimeOffset::valueOf ("+2 beats"));
     setAsHost (crossfade(), 0.9f);
     openEditor();
 
-    EXPECT_FLOAT_EQ ((float) knobFor (processor.timeOffsetParameter).getValue(), 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ ((float) knobFor (processor.timeOffsetParameter).getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
     EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 0.9f);
 }
 
@@ -243,7 +244,7 @@ TEST_F (EditorWindow, EveryDragStepReachesTheHostAndRequestsRecalculation)
     };
 
     // From "now" (0.5), 250 px for the whole range, snapping to sixths.
-    const std::array steps { Step { 42.0f, 4.0f / 6.0f }, Step { 84.0f, 5.0f / 6.0f },
+    const std::array steps { Step { 42.0f, EffectControls::TimeOffset::valueOf ("+1 beat") }, Step { 84.0f, EffectControls::TimeOffset::valueOf ("+2 beats") },
                              Step { 200.0f, 1.0f }, Step { -125.0f, 0.0f } };
 
     openEditor();
@@ -277,7 +278,7 @@ TEST_F (EditorWindow, ControlClickSendsTheDefaultToTheHost)
     mouse.press (juce::ModifierKeys::ctrlModifier);
     mouse.release (juce::ModifierKeys::ctrlModifier);
 
-    EXPECT_FLOAT_EQ (crossfade().getValue(), 0.31f);
+    EXPECT_FLOAT_EQ (crossfade().getValue(), EffectControls::Crossfade::defaultValue);
     EXPECT_EQ (sent.values.size(), 1u);
     EXPECT_TRUE (processor.takeRecalculationRequest());
 }
@@ -290,13 +291,13 @@ TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
 
     HostNotifications timeOffsetSent (timeOffset());
     HostNotifications crossfadeSent (crossfade());
-    setAsHost (timeOffset(), 5.0f / 6.0f);
+    setAsHost (timeOffset(), EffectControls::TimeOffset::valueOf ("+2 beats"));
     setAsHost (crossfade(), 1.0f);
 
     editor->timerCallback();
 
     auto& timeOffsetKnob = knobFor (processor.timeOffsetParameter);
-    EXPECT_FLOAT_EQ ((float) timeOffsetKnob.getValue(), 5.0f / 6.0f);
+    EXPECT_FLOAT_EQ ((float) timeOffsetKnob.getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
     EXPECT_EQ (timeOffsetKnob.getTextFromValue (timeOffsetKnob.getValue()), "+2 beats");
     EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 1.0f);
 

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST (EffectDefinition, TimeOffsetNamesItsSevenModesAtEachSixth)
     KelvaroAudioProcessor processor;
 
     for (size_t k = 0; k < modeNames.size(); ++k)
-        EXPECT_EQ (processor.timeOffsetParameter->GetValueAsText ((float) k / 6.0f), modeNames[k]) << k << "/6";
+        EXPECT_EQ (processor.timeOffsetParameter->GetValueAsText (EffectControls::TimeOffset::valueOf (k)), modeNames[k]) << k;
 }
 
 TEST (EffectDefinition, CrossfadeShowsItsRangeAsDurations)

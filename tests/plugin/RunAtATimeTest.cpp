@@ -2,6 +2,7 @@
 // could play, it must give exactly what working one sample at a time gives: every output
 // bit, the sample of every switch, every reported latency.
 
+#include "EffectControls.h"
 #include "PluginProcessor.h"
 #include "support/ReferenceTapEffect.h"
 #include "support/SteeredPlayHead.h"
@@ -181,7 +182,7 @@ public:
         else if (roll < 85)   head.hasPpq = ! head.hasPpq;
         else if (roll < 90)   togglePlayHead();
         else if (roll < 140)  effects.setParameter (&KelvaroAudioProcessor::timeOffsetParameter,
-                                                    random.nextBool() ? (float) random.nextInt (7) / 6.0f : random.nextFloat());
+                                                    random.nextBool() ? pickMode() : random.nextFloat());
         else if (roll < 160)  effects.setParameter (&KelvaroAudioProcessor::crossfadeParameter,
                                                     random.nextBool() ? pick (crossfades) : random.nextFloat());
         else if (roll < 170)  isBypassed = ! isBypassed;
@@ -224,6 +225,11 @@ private:
     typename Values::value_type pick (const Values& values)
     {
         return values[(size_t) random.nextInt ((int) values.size())];
+    }
+
+    float pickMode()
+    {
+        return EffectControls::TimeOffset::valueOf ((size_t) random.nextInt ((int) EffectControls::TimeOffset::modes.size()));
     }
 
     TwinEffects& effects;

@@ -1,3 +1,4 @@
+#include "EffectControls.h"
 #include "StereoSample.h"
 #include "TapEngine.h"
 #include "support/ManualPlayHead.h"
@@ -18,14 +19,14 @@ using StereoFrame = juce::StereoSample;
 
 constexpr int timeOffsetModes = 7;
 constexpr float nowOffset = 0.5f;
-constexpr float defaultCrossfade = 0.31f;
+constexpr float defaultCrossfade = EffectControls::Crossfade::defaultValue;
 constexpr int intMax = std::numeric_limits<int>::max();
 
 // An engine that no host has prepared keeps the shortest history.
 constexpr int oldestInHistory = StereoHistory::shortestLength - 1;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-float offsetOfMode (int mode) { return (float) mode / (float) (timeOffsetModes - 1); }
+float offsetOfMode (int mode) { return EffectControls::TimeOffset::valueOf ((size_t) mode); }
 
 /** Feeds an engine one sample at a time, with a host position the test steers. */
 class EngineDriver

@@ -1,5 +1,7 @@
 #include "DrivenEffect.h"
 
+#include "EffectControls.h"
+
 #include "support/AllocationCounter.h"
 
 DrivenEffect::DrivenEffect()
@@ -32,9 +34,8 @@ void DrivenEffect::announceSampleRate (double rate)
 
 void DrivenEffect::selectMode (int mode)
 {
-    constexpr int lastMode = 6;
     auto& timeOffset = *static_cast<juce::AudioProcessorParameter*> (processor.timeOffsetParameter);
-    timeOffset.setValue ((float) mode / (float) lastMode);
+    timeOffset.setValue (EffectControls::TimeOffset::valueOf ((size_t) mode));
 }
 
 void DrivenEffect::process (juce::AudioBuffer<float>& buffer)

@@ -19,7 +19,7 @@ public:
     static constexpr int beat = 24000;
     static constexpr int gridStep = 6000;
 
-    // Time-offset modes by the tap they select.
+    // Time-offset modes by where they are heard: "now", "+1 beat" and "+1 bar".
     static constexpr int nowMode = 3;
     static constexpr int oneGridStepLateMode = 4;
     static constexpr int oneBeatLateMode = 6;

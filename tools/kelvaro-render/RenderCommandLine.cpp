@@ -30,9 +30,13 @@ namespace
     /** The plug-in's time-offset modes, as "-1 bar, ... or +1 bar". */
     juce::String listOfModes()
     {
-        const auto& modes = EffectControls::timeOffsetModes;
-        juce::StringArray allButLast (modes.data(), (int) modes.size() - 1);
-        return allButLast.joinIntoString (", ") + " or " + modes.back();
+        const auto& modes = EffectControls::TimeOffset::modes;
+        juce::StringArray allButLast;
+
+        for (size_t mode = 0; mode + 1 < modes.size(); ++mode)
+            allButLast.add (modes[mode].name);
+
+        return allButLast.joinIntoString (", ") + " or " + modes.back().name;
     }
 
     int parseBits (const juce::String& text)

@@ -40,8 +40,6 @@ namespace
     /** Sets the parameters that the command line names, before anything plays. */
     void applySettings (const RenderSettings& settings, juce::AudioProcessor& effect)
     {
-        using namespace EffectControls;
-
         for (const auto& setting : settings.parameters)
         {
             auto& parameter = ParameterValues::find (effect, setting.name);
@@ -50,13 +48,13 @@ namespace
 
         if (settings.crossfade)
         {
-            auto& parameter = ParameterValues::find (effect, crossfade);
+            auto& parameter = ParameterValues::find (effect, EffectControls::Crossfade::name);
             parameter.setValue (ParameterValues::crossfadeFromTime (parameter, *settings.crossfade));
         }
 
         if (settings.offsetMode)
         {
-            auto& parameter = ParameterValues::find (effect, timeOffset);
+            auto& parameter = ParameterValues::find (effect, EffectControls::TimeOffset::name);
             parameter.setValue (ParameterValues::fromDisplayText (parameter, *settings.offsetMode));
         }
     }
@@ -66,7 +64,7 @@ namespace
         if (settings.offsetChanges.empty())
             return;
 
-        auto& parameter = ParameterValues::find (effect, EffectControls::timeOffset);
+        auto& parameter = ParameterValues::find (effect, EffectControls::TimeOffset::name);
 
         for (const auto& change : settings.offsetChanges)
             render.addParameterChange (parameter, ParameterValues::fromDisplayText (parameter, change.mode), change.ppq);
