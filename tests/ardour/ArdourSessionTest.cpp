@@ -1,7 +1,7 @@
 #include "AudioFiles.h"
 #include "EffectControls.h"
-#include "robustness/HostileRuns.h"
-#include "robustness/TestSignal.h"
+#include "support/HostileRuns.h"
+#include "support/TestSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // run it. The figures are for files of 60 s (scripts/benchmark.sh); CI's quick pass renders
 // files of a second, to keep the program building and running.
 
-#include "BenchmarkMain.h"
-#include "ShellRun.h"
+#include "support/BenchmarkMain.h"
+#include "support/ShellRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

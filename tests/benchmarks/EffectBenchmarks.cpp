@@ -1,8 +1,8 @@
 // The effect in this process, without a host: the tap engine alone, the processor's
 // processBlock as a host's wrapper calls it, the editor and the settings.
 
-#include "BenchmarkMain.h"
-#include "BenchmarkSession.h"
+#include "support/BenchmarkMain.h"
+#include "support/BenchmarkSession.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "support/AllocationCounter.h"

@@ -3,10 +3,10 @@
 // as the memory floor and a ring written and read back a beat late as the floor of the job.
 // Run through scripts/benchmark.sh, which turns the figures into ratios.
 
-#include "BenchmarkMain.h"
-#include "BenchmarkSession.h"
-#include "ResidentMemory.h"
-#include "host/PluginHost.h"
+#include "support/BenchmarkMain.h"
+#include "support/BenchmarkSession.h"
+#include "support/ResidentMemory.h"
+#include "support/PluginUnderTest.h"
 
 #include <benchmark/benchmark.h>
 

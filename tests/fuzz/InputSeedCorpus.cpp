@@ -1,8 +1,8 @@
 // Writes the seed corpus of the input fuzz target into the folder given: healthy WAV, AIFF
 // and FLAC files and the damaged ones that the render tests refuse.
 
-#include "DamagedInputs.h"
-#include "SeedCorpus.h"
+#include "support/DamagedInputs.h"
+#include "support/SeedCorpus.h"
 
 int main (int argc, char** argv)
 {

@@ -2,7 +2,7 @@
 // the effect, hand-written documents, and each way in which a host's block can go wrong.
 
 #include "PluginProcessor.h"
-#include "SeedCorpus.h"
+#include "support/SeedCorpus.h"
 #include "support/FixedStateEnvironment.h"
 
 #include <cstdint>

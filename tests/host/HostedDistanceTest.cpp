@@ -3,7 +3,7 @@
 // and the reported latency stop at the oldest sample it holds, never reading audio of the
 // wrong age. Figures worked out by hand.
 
-#include "PluginHost.h"
+#include "support/PluginUnderTest.h"
 
 #include <gtest/gtest.h>
 

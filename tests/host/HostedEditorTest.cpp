@@ -1,5 +1,5 @@
-#include "PluginHost.h"
-#include "../support/TestDisplay.h"
+#include "support/PluginUnderTest.h"
+#include "support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 

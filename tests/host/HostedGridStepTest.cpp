@@ -3,7 +3,7 @@
 // several grid steps long, or just short of one. The blocks are worked out by hand.
 
 #include "EffectControls.h"
-#include "PluginHost.h"
+#include "support/PluginUnderTest.h"
 
 #include <gmock/gmock.h>
 

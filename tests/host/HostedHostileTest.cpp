@@ -1,10 +1,10 @@
 #include "EffectControls.h"
-#include "PluginHost.h"
-#include "../robustness/HostileCases.h"
-#include "../robustness/HostileRuns.h"
-#include "../robustness/TestSignal.h"
-#include "../support/AllocationCounter.h"
-#include "../support/ManualPlayHead.h"
+#include "support/PluginUnderTest.h"
+#include "support/HostileCases.h"
+#include "support/HostileRuns.h"
+#include "support/TestSignal.h"
+#include "support/AllocationCounter.h"
+#include "support/ManualPlayHead.h"
 
 #include <gtest/gtest.h>
 

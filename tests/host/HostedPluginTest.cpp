@@ -1,4 +1,4 @@
-#include "PluginHost.h"
+#include "support/PluginUnderTest.h"
 
 #include <gmock/gmock.h>
 

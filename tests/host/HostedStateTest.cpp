@@ -1,5 +1,5 @@
 #include "EffectControls.h"
-#include "PluginHost.h"
+#include "support/PluginUnderTest.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // getParamValueByString). Every text the plug-in shows must come back as a value that
 // shows it; what means nothing must leave the value alone.
 
-#include "PluginHost.h"
+#include "support/PluginUnderTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Lv2Host.h"
+#include "support/HostedLv2Plugin.h"
 #include "support/TestDisplay.h"
 
 #include <gtest/gtest.h>

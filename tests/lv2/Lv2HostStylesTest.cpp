@@ -1,8 +1,8 @@
 #include "EffectControls.h"
-#include "HostStyles.h"
-#include "PluginHost.h"
-#include "robustness/HostileRuns.h"
-#include "robustness/TestSignal.h"
+#include "support/HostStyles.h"
+#include "support/PluginUnderTest.h"
+#include "support/HostileRuns.h"
+#include "support/TestSignal.h"
 
 #include <gtest/gtest.h>
 

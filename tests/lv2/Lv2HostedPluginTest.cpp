@@ -1,6 +1,6 @@
 #include "EffectControls.h"
-#include "Lv2Host.h"
-#include "robustness/HostileRuns.h"
+#include "support/HostedLv2Plugin.h"
+#include "support/HostileRuns.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

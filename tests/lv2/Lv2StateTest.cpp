@@ -1,5 +1,5 @@
 #include "EffectControls.h"
-#include "Lv2Host.h"
+#include "support/HostedLv2Plugin.h"
 
 #include <gmock/gmock.h>
 

@@ -2,8 +2,8 @@
 // into a root of its own (the system's /usr stays untouched and tests can run side by side),
 // used there as hosts and users use it, and removed again.
 
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
-#include "EditorProbes.h"
-#include "PictureComparison.h"
+#include "support/EditorProbes.h"
+#include "support/PictureComparison.h"
 
 #include <gtest/gtest.h>
 

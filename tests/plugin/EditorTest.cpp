@@ -1,6 +1,6 @@
 #include "EffectControls.h"
 #include "PluginEditor.h"
-#include "EditorProbes.h"
+#include "support/EditorProbes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

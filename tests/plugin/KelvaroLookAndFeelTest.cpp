@@ -1,5 +1,5 @@
 #include "KelvaroLookAndFeel.h"
-#include "EditorProbes.h"
+#include "support/EditorProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ParameterSlider.h"
-#include "EditorProbes.h"
+#include "support/EditorProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The demo's tools: the click track they start from and the plot they draw.
 
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -2,9 +2,9 @@
 // a failing file named while the others render; names that would collide refused before
 // anything is written; a stop request ending every job.
 
-#include "RenderTestFiles.h"
-#include "SpawnedProgram.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/SpawnedProgram.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The renderer run on click tracks through the built plug-in: each click must come out
 // at the musical offset of the selected mode, after the latency is removed.
 
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <gmock/gmock.h>
 

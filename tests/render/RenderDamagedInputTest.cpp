@@ -2,9 +2,9 @@
 // with a message that names it, or, where the user asks for it, rendered as far as it holds
 // audio; never reported as a success for audio that was not there.
 
-#include "DamagedInputs.h"
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/DamagedInputs.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Every way a render can be refused: a clear message, a non-zero exit, and the output
 // folder exactly as it was.
 
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The renderer's reading, writing and parameter handling, seen through the reference
 // plug-in that copies its input unchanged and through the product's own displays.
 
-#include "RenderTestFiles.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 

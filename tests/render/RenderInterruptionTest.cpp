@@ -1,9 +1,9 @@
 // A stop request ends the renderer at once, whatever it is doing, with the exit status a
 // shell expects, no partial file left and the earlier output kept.
 
-#include "RenderTestFiles.h"
-#include "SpawnedProgram.h"
-#include "ToolRuns.h"
+#include "support/RenderTestFiles.h"
+#include "support/SpawnedProgram.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // format makes it do so: here JUCE's own AIFF reader, given a frame larger than its buffer
 // without the renderer's checks before it.
 
-#include "DamagedInputs.h"
-#include "RenderTestFiles.h"
+#include "support/DamagedInputs.h"
+#include "support/RenderTestFiles.h"
 #include "ToolError.h"
 #include "WatchedFileStream.h"
 

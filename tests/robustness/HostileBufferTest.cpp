@@ -1,6 +1,6 @@
-#include "DrivenEffect.h"
-#include "HostileCases.h"
-#include "HostileRuns.h"
+#include "support/DrivenEffect.h"
+#include "support/HostileCases.h"
+#include "support/HostileRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DrivenEffect.h"
-#include "HostileCases.h"
-#include "HostileRuns.h"
-#include "TestSignal.h"
+#include "support/DrivenEffect.h"
+#include "support/HostileCases.h"
+#include "support/HostileRuns.h"
+#include "support/TestSignal.h"
 
 #include <gtest/gtest.h>
 

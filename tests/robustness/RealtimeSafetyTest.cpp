@@ -1,6 +1,6 @@
-#include "DrivenEffect.h"
-#include "HostileCases.h"
-#include "TestSignal.h"
+#include "support/DrivenEffect.h"
+#include "support/HostileCases.h"
+#include "support/TestSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HostedPlugin.h"
-#include "../support/SteeredPlayHead.h"
+#include "SteeredPlayHead.h"
 
 /** The instance's parameter of that name, or null. */
 juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name);

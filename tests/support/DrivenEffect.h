@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
-#include "support/ManualPlayHead.h"
+#include "ManualPlayHead.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "PluginHost.h"
+#include "PluginUnderTest.h"
 
 juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name)
 {

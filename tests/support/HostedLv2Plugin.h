@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginHost.h"
+#include "PluginUnderTest.h"
 
 /** The product's LV2 bundle (or another one), hosted as Linux hosts do: JUCE's LV2 host
     hands the transport to the plug-in as a time:Position event at the start of every block,

@@ -2,7 +2,7 @@
 
 #include "EffectControls.h"
 
-#include "support/AllocationCounter.h"
+#include "AllocationCounter.h"
 
 DrivenEffect::DrivenEffect()
 {
