@@ -28,6 +28,10 @@ namespace
 
     constexpr int maximumButtonTextLines = 2;
 
+    // Of the smaller side of a knob's area; the knob sits this far below the area's middle.
+    constexpr double knobRadiusOfArea = 0.4;
+    constexpr double knobDrop = 6.0;
+
     // Marks for grids too fine or too coarse to show step by step.
     constexpr float finestMarkedStep = 0.019f;
     constexpr float coarsestMarkedStep = 0.79f;
@@ -138,17 +142,21 @@ juce::Font KelvaroLookAndFeel::getLabelFont (juce::Label& label)
 }
 
 //==============================================================================
+KelvaroLookAndFeel::KnobGeometry KelvaroLookAndFeel::getKnobGeometry (juce::Rectangle<int> area)
+{
+    return { { area.getX() + area.getWidth() * 0.5, area.getY() + area.getHeight() * 0.5 + knobDrop },
+             knobRadiusOfArea * juce::jmin (area.getWidth(), area.getHeight()) };
+}
+
 void KelvaroLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                            float sliderPosProportional, float rotaryStartAngle,
                                            float rotaryEndAngle, juce::Slider& slider)
 {
-    // The knob sits a little below the middle of its area, leaving room for the caption above.
-    constexpr double knobDrop = 6.0;
-
-    const auto radius = 0.4 * juce::jmin (width, height);
+    const auto knob = getKnobGeometry ({ x, y, width, height });
+    const auto radius = knob.radius;
     const auto lineUnit = 0.04 * radius;
-    const auto centreX = x + width * 0.5;
-    const auto centreY = y + height * 0.5 + knobDrop;
+    const auto centreX = knob.centre.x;
+    const auto centreY = knob.centre.y;
     const auto tickLength = (float) (radius * 0.1);
     const auto angle = rotaryStartAngle + sliderPosProportional * (rotaryEndAngle - rotaryStartAngle);
 

@@ -23,6 +23,18 @@ public:
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
+    /** Where drawRotarySlider puts a knob inside the area it is given: the knob sits a
+        little below the middle, leaving room for a caption above, and its step marks lie
+        just inside the radius.
+    */
+    struct KnobGeometry
+    {
+        juce::Point<double> centre;
+        double radius;
+    };
+
+    static KnobGeometry getKnobGeometry (juce::Rectangle<int> area);
+
     /** Draws one mark per step of the slider's value grid around a knob: a black mark
         with a faint glow below it, or the narrower translucent mark drawn over it.
     */

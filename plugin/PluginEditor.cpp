@@ -36,11 +36,6 @@ namespace
         return text;
     }
 
-    juce::Rectangle<int> getCaptionBounds (const juce::Component& knob)
-    {
-        return knob.getBounds().translated (0, -captionRaise).withHeight (captionHeight);
-    }
-
     ParameterSlider* getBoundKnob (juce::Slider* slider)
     {
         auto* knob = dynamic_cast<ParameterSlider*> (slider);
@@ -101,18 +96,18 @@ void ZantherAudioProcessorEditor::paint (juce::Graphics& g)
     for (auto* knob : getKnobs())
         if (knob->parameter != nullptr)
             g.drawFittedText (knob->parameter->name,
-                              getCaptionBounds (*knob), juce::Justification::centred, 1);
+                              getCaptionArea (*knob), juce::Justification::centred, 1);
 
     g.setColour (juce::Colour (titleBarColour));
-    g.fillRect (0, 0, getWidth(), (int) lookAndFeel.textFontHeight + titleBarPadding);
+    g.fillRect (getTitleBarArea());
 
     g.setColour (juce::Colour (versionColour));
     g.setFont (juce::FontOptions (versionFontHeight));
-    g.drawFittedText (getVersionText(), getTextRow (versionTop), juce::Justification::centred, 1);
+    g.drawFittedText (getVersionText(), getVersionArea(), juce::Justification::centred, 1);
 
     g.setColour (juce::Colour (titleColour));
     g.setFont (juce::FontOptions (lookAndFeel.textFontHeight));
-    g.drawFittedText (title, getTextRow (titleTop), juce::Justification::centred, 1);
+    g.drawFittedText (title, getTitleArea(), juce::Justification::centred, 1);
 }
 
 void ZantherAudioProcessorEditor::resized()
@@ -163,6 +158,27 @@ void ZantherAudioProcessorEditor::timerCallback()
 {
     copyParameterValuesToKnobs();
     repaint();
+}
+
+//==============================================================================
+juce::Rectangle<int> ZantherAudioProcessorEditor::getTitleBarArea() const
+{
+    return getLocalBounds().withHeight ((int) lookAndFeel.textFontHeight + titleBarPadding);
+}
+
+juce::Rectangle<int> ZantherAudioProcessorEditor::getTitleArea() const
+{
+    return getTextRow (titleTop);
+}
+
+juce::Rectangle<int> ZantherAudioProcessorEditor::getVersionArea() const
+{
+    return getTextRow (versionTop);
+}
+
+juce::Rectangle<int> ZantherAudioProcessorEditor::getCaptionArea (const juce::Component& knob)
+{
+    return knob.getBounds().translated (0, -captionRaise).withHeight (captionHeight);
 }
 
 //==============================================================================

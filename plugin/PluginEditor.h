@@ -31,6 +31,14 @@ public:
     void buttonClicked (juce::Button* button) override;
     void timerCallback() override;
 
+    /** Where paint() draws its parts, in the editor's coordinates. */
+    juce::Rectangle<int> getTitleBarArea() const;
+    juce::Rectangle<int> getTitleArea() const;
+    juce::Rectangle<int> getVersionArea() const;
+
+    /** Where the caption of a knob, its parameter's name, is drawn: across the knob's top edge. */
+    static juce::Rectangle<int> getCaptionArea (const juce::Component& knob);
+
 private:
     std::array<ParameterSlider*, 2> getKnobs() noexcept { return { &timeOffsetSlider, &crossfadeSlider }; }
     void copyParameterValuesToKnobs();

@@ -1,3 +1,4 @@
+#include "support/EditorPromises.h"
 #include "support/PluginUnderTest.h"
 #include "support/TestDisplay.h"
 
@@ -95,11 +96,11 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
 
         EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
         {
-            return editor->getWidth() == 270 && editor->getHeight() == 255;
+            return editor->getWidth() == EditorPromises::width && editor->getHeight() == EditorPromises::height;
         }));
 
         const auto blocksBefore = audio.blocks.load();
-        HostedPlugin::dispatchMessagesUntil ([] { return false; }, timerTicksToWatch * 100);
+        HostedPlugin::dispatchMessagesUntil ([] { return false; }, timerTicksToWatch * EditorPromises::refreshIntervalMs);
         EXPECT_GT (audio.blocks.load(), blocksBefore);
 
         editor.reset();

@@ -1,3 +1,4 @@
+#include "support/EditorPromises.h"
 #include "support/HostedLv2Plugin.h"
 #include "support/TestDisplay.h"
 
@@ -32,7 +33,10 @@ TEST (Lv2HostedEditor, OpensAtItsSizeAndClosesRepeatedly)
         editor->addToDesktop (0);
         editor->setVisible (true);
 
-        EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&] { return editor->getWidth() == 270 && editor->getHeight() == 255; }))
+        EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
+        {
+            return editor->getWidth() == EditorPromises::width && editor->getHeight() == EditorPromises::height;
+        }))
             << editor->getWidth() << " x " << editor->getHeight();
 
         plugin.processSilence (4);

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 #include "support/EditorProbes.h"
+#include "support/EditorPromises.h"
 #include "support/PictureComparison.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ struct ComparisonCase
 
 TEST (PictureComparison, CountsOnlyPixelsBeyondTheTolerance)
 {
-    const juce::Colour base (0xff4c4043);
+    const auto base = EditorPromises::background;
     const std::array cases {
         ComparisonCase { "identical", { 8, 4 }, 0, 32, 0 },
         ComparisonCase { "every pixel within the tolerance", { 8, 4 }, channelTolerance, 32, 0 },

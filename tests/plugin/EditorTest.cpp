@@ -1,6 +1,7 @@
 #include "EffectControls.h"
 #include "PluginEditor.h"
 #include "support/EditorProbes.h"
+#include "support/EditorPromises.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 
 namespace
 {
-const juce::Colour background (0xff4c4043);
-const juce::Colour titleBar (0xff000000);
-const juce::Colour valueText (0xff909090);
-
 /** The effect, with the recalculation requests the editor makes made visible. */
 class ObservedProcessor : public KelvaroAudioProcessor
 {
@@ -109,14 +106,18 @@ protected:
         ASSERT_NE (editor, nullptr);
     }
 
-    ParameterSlider& knobFor (const juce::AudioParameterFloatKelvaro* parameter) const
+    ParameterSlider& knobFor (const juce::String& parameterID) const
     {
         for (auto* child : editor->getChildren())
-            if (auto* knob = dynamic_cast<ParameterSlider*> (child); knob != nullptr && knob->parameter == parameter)
+            if (auto* knob = dynamic_cast<ParameterSlider*> (child);
+                knob != nullptr && knob->parameter != nullptr && knob->parameter->paramID == parameterID)
                 return *knob;
 
-        throw std::logic_error ("no knob for the parameter");
+        throw std::logic_error ("no knob for the parameter " + parameterID.toStdString());
     }
+
+    ParameterSlider& timeOffsetKnob() const { return knobFor (EffectControls::TimeOffset::id); }
+    ParameterSlider& crossfadeKnob() const { return knobFor (EffectControls::Crossfade::id); }
 
     juce::AudioProcessorParameter& timeOffset() const { return *processor.timeOffsetParameter; }
     juce::AudioProcessorParameter& crossfade() const { return *processor.crossfadeParameter; }
@@ -131,23 +132,31 @@ TEST_F (EditorWindow, IsAFixedSizeWindowMadeByTheProcessor)
     EXPECT_TRUE (processor.hasEditor());
     openEditor();
 
-    EXPECT_EQ (editor->getWidth(), 270);
-    EXPECT_EQ (editor->getHeight(), 255);
+    EXPECT_EQ (editor->getWidth(), EditorPromises::width);
+    EXPECT_EQ (editor->getHeight(), EditorPromises::height);
     EXPECT_FALSE (editor->isResizable());
 }
 
 TEST_F (EditorWindow, PaintsBackgroundTitleBarAndTexts)
 {
+    using namespace EditorPromises;
     openEditor();
     const auto image = paintToImage (*editor);
+    const auto window = editor->getLocalBounds();
+    const auto bar = editor->getTitleBarArea();
 
-    EXPECT_EQ (image.getPixelAt (2, 250), background);
-    EXPECT_EQ (image.getPixelAt (2, 25), background);
+    // The bar runs across the top of the window, with the background from below it to the bottom.
+    EXPECT_EQ (bar.getPosition(), window.getPosition());
+    EXPECT_EQ (bar.getWidth(), window.getWidth());
 
-    for (int y = 0; y < 25; ++y)
+    for (const auto& point : { bar.getBottomLeft(), window.getBottomLeft().translated (0, -1),
+                               window.getBottomRight().translated (-1, -1) })
+        EXPECT_EQ (image.getPixelAt (point.x, point.y), background) << point.toString();
+
+    for (int y = bar.getY(); y < bar.getBottom(); ++y)
     {
-        EXPECT_EQ (image.getPixelAt (2, y), titleBar) << y;
-        EXPECT_EQ (image.getPixelAt (268, y), titleBar) << y;
+        EXPECT_EQ (image.getPixelAt (bar.getX(), y), titleBar) << y;
+        EXPECT_EQ (image.getPixelAt (bar.getRight() - 1, y), titleBar) << y;
     }
 
     struct TextBox
@@ -157,44 +166,49 @@ TEST_F (EditorWindow, PaintsBackgroundTitleBarAndTexts)
         juce::Colour under;
     };
 
-    const std::array boxes { TextBox { "title", { 7, 6, 263, 14 }, titleBar },
-                             TextBox { "version", { 7, 27, 263, 14 }, background },
-                             TextBox { "Time offset caption", { 20, 60, 160, 16 }, background },
-                             TextBox { "Crossfade caption", { 168, 100, 80, 16 }, background } };
+    using Editor = ZantherAudioProcessorEditor;
+    const std::array boxes { TextBox { "title", editor->getTitleArea(), titleBar },
+                             TextBox { "version", editor->getVersionArea(), background },
+                             TextBox { "Time offset caption", Editor::getCaptionArea (timeOffsetKnob()), background },
+                             TextBox { "Crossfade caption", Editor::getCaptionArea (crossfadeKnob()), background } };
 
     for (const auto& box : boxes)
         EXPECT_GT (countPixels (image, box.area, [&] (auto c) { return c != box.under; }), 40) << box.what;
 
-    for (const auto& valueBox : { juce::Rectangle<int> (50, 210, 100, 20), juce::Rectangle<int> (168, 170, 80, 20) })
-        EXPECT_GT (countPixels (image, valueBox, [] (auto c) { return c == valueText; }), 0) << valueBox.toString();
+    for (auto* knob : { &timeOffsetKnob(), &crossfadeKnob() })
+    {
+        auto* valueBox = findValueBox (*knob);
+        ASSERT_NE (valueBox, nullptr) << knob->parameter->name;
+        const auto area = editor->getLocalArea (valueBox, valueBox->getLocalBounds());
+
+        EXPECT_GT (countPixels (image, area, [] (auto c) { return c == valueText; }), 0) << knob->parameter->name;
+    }
 }
 
 TEST_F (EditorWindow, KnobsAreCentredOnTheSameLine)
 {
-    struct KnobCase
-    {
-        juce::Point<int> centre;
-        int bodyRadius;
-    };
-
-    // Bodies are 0.8 of the knob radius: 56 and 24.
-    const std::array knobs { KnobCase { { 100, 146 }, 45 }, KnobCase { { 208, 146 }, 19 } };
+    // The grey body fills this much of a knob's radius.
+    constexpr double bodyOfRadius = 0.8;
 
     // At 0 both pointers point down to the left, clear of the four directions measured.
     setAsHost (timeOffset(), 0.0f);
     setAsHost (crossfade(), 0.0f);
     openEditor();
     const auto image = paintToImage (*editor);
+    const std::array knobs { findKnobGeometry (*editor, timeOffsetKnob()), findKnobGeometry (*editor, crossfadeKnob()) };
+
+    EXPECT_EQ (knobs[0].centre.y, knobs[1].centre.y);
 
     for (const auto& knob : knobs)
     {
-        SCOPED_TRACE (knob.centre.toString());
-        const auto left = bodyReach (image, knob.centre, { -1, 0 });
-        const auto right = bodyReach (image, knob.centre, { 1, 0 });
-        const auto up = bodyReach (image, knob.centre, { 0, -1 });
-        const auto down = bodyReach (image, knob.centre, { 0, 1 });
+        const auto centre = knob.centre.roundToInt();
+        SCOPED_TRACE (centre.toString());
+        const auto left = bodyReach (image, centre, { -1, 0 });
+        const auto right = bodyReach (image, centre, { 1, 0 });
+        const auto up = bodyReach (image, centre, { 0, -1 });
+        const auto down = bodyReach (image, centre, { 0, 1 });
 
-        EXPECT_NEAR (left, knob.bodyRadius, 2);
+        EXPECT_NEAR (left, bodyOfRadius * knob.radius, 2);
         EXPECT_NEAR (left, right, 1);
         EXPECT_NEAR (up, down, 2);
     }
@@ -207,20 +221,22 @@ TEST_F (EditorWindow, LargeKnobShowsSevenMarksAndSmallKnobEleven)
     openEditor();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
 
-    EXPECT_EQ (countMarksOnCircle (image, juce::Point<float> (100.0f, 146.0f) * scale, 0.91f * 56.0f * scale), 7);
-    EXPECT_EQ (countMarksOnCircle (image, juce::Point<float> (208.0f, 146.0f) * scale, 0.91f * 24.0f * scale), 11);
+    EXPECT_EQ (countKnobMarks (image, findKnobGeometry (*editor, timeOffsetKnob()), scale), 7);
+    EXPECT_EQ (countKnobMarks (image, findKnobGeometry (*editor, crossfadeKnob()), scale), 11);
 }
 
 TEST_F (EditorWindow, ClicksWhereTheKnobsOverlapGoToTheCrossfadeKnob)
 {
     openEditor();
     editor->setVisible (true);
-    const auto& crossfadeKnob = knobFor (processor.crossfadeParameter);
+    const auto& crossfadeOnTop = crossfadeKnob();
+    const auto overlap = timeOffsetKnob().getBounds().getIntersection (crossfadeOnTop.getBounds());
+    ASSERT_FALSE (overlap.isEmpty());
 
-    for (const auto& point : { juce::Point<int> (168, 110), juce::Point<int> (174, 150), juce::Point<int> (179, 189) })
+    for (const auto& point : { overlap.getTopLeft(), overlap.getCentre(), overlap.getBottomRight().translated (-1, -1) })
     {
         auto* hit = editor->getComponentAt (point);
-        EXPECT_TRUE (hit == &crossfadeKnob || crossfadeKnob.isParentOf (hit)) << point.toString();
+        EXPECT_TRUE (hit == &crossfadeOnTop || crossfadeOnTop.isParentOf (hit)) << point.toString();
     }
 }
 
@@ -231,8 +247,8 @@ TEST_F (EditorWindow, OpensShowingTheParameterValues)
     setAsHost (crossfade(), 0.9f);
     openEditor();
 
-    EXPECT_FLOAT_EQ ((float) knobFor (processor.timeOffsetParameter).getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
-    EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 0.9f);
+    EXPECT_FLOAT_EQ ((float) timeOffsetKnob().getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
+    EXPECT_FLOAT_EQ ((float) crossfadeKnob().getValue(), 0.9f);
 }
 
 TEST_F (EditorWindow, EveryDragStepReachesTheHostAndRequestsRecalculation)
@@ -249,7 +265,7 @@ TEST_F (EditorWindow, EveryDragStepReachesTheHostAndRequestsRecalculation)
 
     openEditor();
     HostNotifications sent (timeOffset());
-    MouseDriver mouse (knobFor (processor.timeOffsetParameter));
+    MouseDriver mouse (timeOffsetKnob());
     mouse.press();
 
     for (size_t i = 0; i < steps.size(); ++i)
@@ -274,7 +290,7 @@ TEST_F (EditorWindow, ControlClickSendsTheDefaultToTheHost)
     openEditor();
     HostNotifications sent (crossfade());
 
-    MouseDriver mouse (knobFor (processor.crossfadeParameter));
+    MouseDriver mouse (crossfadeKnob());
     mouse.press (juce::ModifierKeys::ctrlModifier);
     mouse.release (juce::ModifierKeys::ctrlModifier);
 
@@ -287,7 +303,7 @@ TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
 {
     openEditor();
     EXPECT_TRUE (editor->isTimerRunning());
-    EXPECT_EQ (editor->getTimerInterval(), 100);
+    EXPECT_EQ (editor->getTimerInterval(), EditorPromises::refreshIntervalMs);
 
     HostNotifications timeOffsetSent (timeOffset());
     HostNotifications crossfadeSent (crossfade());
@@ -296,10 +312,10 @@ TEST_F (EditorWindow, HostChangesShowWithinOneTickAndAreNotSentBack)
 
     editor->timerCallback();
 
-    auto& timeOffsetKnob = knobFor (processor.timeOffsetParameter);
-    EXPECT_FLOAT_EQ ((float) timeOffsetKnob.getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
-    EXPECT_EQ (timeOffsetKnob.getTextFromValue (timeOffsetKnob.getValue()), "+2 beats");
-    EXPECT_FLOAT_EQ ((float) knobFor (processor.crossfadeParameter).getValue(), 1.0f);
+    auto& knob = timeOffsetKnob();
+    EXPECT_FLOAT_EQ ((float) knob.getValue(), EffectControls::TimeOffset::valueOf ("+2 beats"));
+    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "+2 beats");
+    EXPECT_FLOAT_EQ ((float) crossfadeKnob().getValue(), 1.0f);
 
     EXPECT_EQ (timeOffsetSent.sequence, "");
     EXPECT_EQ (crossfadeSent.sequence, "");
@@ -333,7 +349,7 @@ TEST_P (KnobGestures, WrapEveryChangeSentToTheHost)
     setAsHost (crossfade(), 0.8f);
     openEditor();
     HostNotifications sent (crossfade());
-    auto& knob = knobFor (processor.crossfadeParameter);
+    auto& knob = crossfadeKnob();
     KnobUser user { MouseDriver (knob), knob, editor };
 
     GetParam().act (user);

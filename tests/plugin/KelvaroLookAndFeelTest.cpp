@@ -1,5 +1,6 @@
 #include "KelvaroLookAndFeel.h"
 #include "support/EditorProbes.h"
+#include "support/EditorPromises.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@
 
 namespace
 {
-constexpr float rotaryStart = 1.2f * juce::MathConstants<float>::pi;
-constexpr float rotaryEnd = 2.8f * juce::MathConstants<float>::pi;
-const juce::Colour editorBackground (0xff4c4043);
-
 //==============================================================================
 struct TypefaceCase
 {
@@ -90,16 +87,16 @@ TEST_P (KelvaroLookAndFeelMarks, OneMarkPerStepOfTheValueGrid)
     juce::Slider slider;
     slider.setRange (0.0, 1.0, GetParam().interval);
 
+    const auto rotary = slider.getRotaryParameters();
+
     juce::Image image (juce::Image::ARGB, size, size, true);
     {
         juce::Graphics g (image);
-        g.fillAll (editorBackground);
-        lookAndFeel.drawRotarySlider (g, 0, 0, size, size, 0.0f, rotaryStart, rotaryEnd, slider);
+        g.fillAll (EditorPromises::background);
+        lookAndFeel.drawRotarySlider (g, 0, 0, size, size, 0.0f, rotary.startAngleRadians, rotary.endAngleRadians, slider);
     }
 
-    // Radius 0.4 of the area, centre 6 px below its middle; marks reach in from 0.96 to 0.86 of it.
-    const auto radius = 0.4f * size;
-    EXPECT_EQ (countMarksOnCircle (image, { size * 0.5f, size * 0.5f + 6.0f }, 0.91f * radius), GetParam().marks);
+    EXPECT_EQ (countKnobMarks (image, KelvaroLookAndFeel::getKnobGeometry (image.getBounds())), GetParam().marks);
 }
 
 INSTANTIATE_TEST_SUITE_P (Grids, KelvaroLookAndFeelMarks, testing::Values (

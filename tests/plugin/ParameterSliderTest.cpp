@@ -1,5 +1,6 @@
 #include "ParameterSlider.h"
 #include "support/EditorProbes.h"
+#include "support/EditorPromises.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ namespace
 using juce::ModifierKeys;
 using juce::ValueTranslation;
 
+constexpr int valueBoxHeight = 20;
+
 const std::vector<std::string> timeOffsetNames { "-1 bar", "-2 beats", "-1 beat", "now", "+1 beat", "+2 beats", "+1 bar" };
 
 std::unique_ptr<juce::AudioParameterFloatKelvaro> makeModes (int modeCount, std::vector<std::string> names)
@@ -29,7 +32,7 @@ std::unique_ptr<juce::AudioParameterFloatKelvaro> makeCrossfade()
                                                                ValueTranslation::LogDuration, "s");
 }
 
-/** A knob bound to a parameter, sized as the editor's small knob. */
+/** A knob bound to a parameter, narrower than the 100 px its value box asks for. */
 struct BoundKnob
 {
     explicit BoundKnob (std::unique_ptr<juce::AudioParameterFloatKelvaro> parameterToBind)
@@ -39,14 +42,7 @@ struct BoundKnob
         knob.Assign (parameter.get(), juce::Slider::LinearHorizontal);
     }
 
-    juce::Label* valueBox() const
-    {
-        for (auto* child : knob.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                return label;
-
-        return nullptr;
-    }
+    juce::Label* valueBox() const { return findValueBox (knob); }
 
     std::unique_ptr<juce::AudioParameterFloatKelvaro> parameter;
     ParameterSlider knob;
@@ -124,9 +120,9 @@ TEST (ParameterSlider, ValueBoxIsReadOnlyAndSitsBelowTheKnob)
 
     EXPECT_FALSE (bound.knob.isTextBoxEditable());
     EXPECT_EQ (bound.knob.getTextBoxPosition(), juce::Slider::TextBoxBelow);
-    EXPECT_EQ (bound.valueBox()->getBounds(), juce::Rectangle<int> (0, 60, 80, 20));
-    EXPECT_EQ (bound.valueBox()->findColour (juce::Label::textColourId), juce::Colour (0xff909090));
-    EXPECT_EQ (bound.valueBox()->findColour (juce::Label::outlineColourId), juce::Colour (0x00000000));
+    EXPECT_EQ (bound.valueBox()->getBounds(), bound.knob.getLocalBounds().removeFromBottom (valueBoxHeight));
+    EXPECT_EQ (bound.valueBox()->findColour (juce::Label::textColourId), EditorPromises::valueText);
+    EXPECT_EQ (bound.valueBox()->findColour (juce::Label::outlineColourId), EditorPromises::valueBoxOutline);
 }
 
 TEST (ParameterSlider, AssigningNoParameterLeavesThePlainKnob)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "KelvaroLookAndFeel.h"
+
 #include <cmath>
 
 /** Drives a component with mouse events as a window would, setting the held modifier
@@ -79,6 +81,23 @@ inline juce::Image paintToImage (juce::Component& component)
     return component.createComponentSnapshot (component.getLocalBounds());
 }
 
+/** The box below a knob that shows its value, or null while the knob has none. */
+inline juce::Label* findValueBox (const juce::Slider& knob)
+{
+    for (auto* child : knob.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
+/** Where a knob inside a window draws its dial, in the window's coordinates. */
+inline KelvaroLookAndFeel::KnobGeometry findKnobGeometry (const juce::Component& window, juce::Slider& knob)
+{
+    const auto dialArea = knob.getLookAndFeel().getSliderLayout (knob).sliderBounds;
+    return KelvaroLookAndFeel::getKnobGeometry (window.getLocalArea (&knob, dialArea));
+}
+
 /** Counts the dark step marks crossed by a circle around a knob centre. The walk starts
     straight below the centre, in the gap between the two ends of a knob's travel.
 */
@@ -104,4 +123,13 @@ inline int countMarksOnCircle (const juce::Image& image, juce::Point<float> cent
     }
 
     return marks;
+}
+
+/** Counts the step marks of a knob in a picture painted at the given scale. */
+inline int countKnobMarks (const juce::Image& image, KelvaroLookAndFeel::KnobGeometry knob, float scale = 1.0f)
+{
+    // The marks reach in from 0.96 to 0.86 of the radius: the circle runs between.
+    constexpr float markDepth = 0.91f;
+
+    return countMarksOnCircle (image, knob.centre.toFloat() * scale, markDepth * (float) knob.radius * scale);
 }
