@@ -2,7 +2,6 @@
 
 #include "AudioFiles.h"
 #include "ClickTrack.h"
-#include "CommandLine.h"
 #include "ToolError.h"
 #include "ToolMain.h"
 #include "TransportOptions.h"
@@ -15,7 +14,29 @@ namespace
     constexpr double defaultSampleRate = 48000.0;
     constexpr int bitsPerSample = 24;
 
-    juce::String getHelp()
+    /** The click track that the command line asks for. */
+    struct ClickSettings
+    {
+        Transport transport;
+        int bars = defaultBars;
+        double sampleRate = defaultSampleRate;
+    };
+
+    OptionTable<ClickSettings> getOptionTable()
+    {
+        return withSharedOptions (TransportOptions::getOptions(), &ClickSettings::transport, {
+            { "bars", "N", "number of bars (default 2)", setsWholeNumber (&ClickSettings::bars, 1, mostBars, "number of bars") },
+            { "rate", "HZ", "sample rate (default 48000)",
+              [] (ClickSettings& settings, const juce::String& text)
+              {
+                  settings.sampleRate = requireRange (parseNumber (text, "sample rate"), AudioFiles::lowestSampleRate,
+                                                      AudioFiles::highestSampleRate, "sample rate");
+              } },
+            helpOption<ClickSettings>(),
+        });
+    }
+
+    juce::String getHelp (const OptionTable<ClickSettings>& options)
     {
         return "Usage: kelvaro-clicks [options] OUTPUT\n"
                "\n"
@@ -23,10 +44,7 @@ namespace
                "quarter note 0 on, accented on the first beat of each bar. The file starts at --start\n"
                "and ends one beat after the last bar.\n"
                "\n"
-               + TransportOptions::getHelp() +
-               "  --bars N                number of bars (default 2)\n"
-               "  --rate HZ               sample rate (default 48000)\n"
-               "  -h, --help              show this help\n"
+               + options.getHelp() +
                "\n"
                "Example:\n"
                "  kelvaro-clicks --tempo 120 --start -1 clicks.wav\n";
@@ -35,25 +53,19 @@ namespace
 
 int main (int argc, char** argv)
 {
-    auto options = TransportOptions::getSpecs();
-    options.push_back ({ "bars", true });
-    options.push_back ({ "rate", true });
+    const auto options = getOptionTable();
 
-    return runTool (toolName, argc, argv, options, getHelp(), [] (const CommandLine& commandLine)
+    return runTool (toolName, argc, argv, options.getSpecs(), getHelp (options), [&options] (const CommandLine& commandLine)
     {
         if (commandLine.getOperands().size() != 1)
             throw usageError ("expected one OUTPUT file");
 
-        const auto transport = TransportOptions::read (commandLine);
-        const auto bars = commandLine.getValue ("bars");
-        const auto rate = commandLine.getValue ("rate");
-        const auto numBars = bars ? (int) requireRange (parseInteger (*bars, "number of bars"), 1, mostBars, "number of bars") : defaultBars;
-        const auto sampleRate = rate ? requireRange (parseNumber (*rate, "sample rate"), AudioFiles::lowestSampleRate,
-                                                   AudioFiles::highestSampleRate, "sample rate") : defaultSampleRate;
+        ClickSettings settings;
+        options.apply (commandLine, settings);
 
-        const auto track = makeClickTrack (transport, numBars, sampleRate);
+        const auto track = makeClickTrack (settings.transport, settings.bars, settings.sampleRate);
         WavFileOutput output (juce::File::getCurrentWorkingDirectory().getChildFile (commandLine.getOperands()[0]),
-                              sampleRate, track.getNumChannels(), bitsPerSample);
+                              settings.sampleRate, track.getNumChannels(), bitsPerSample);
         output.write (track, 0, track.getNumSamples());
         output.commit();
         return ExitCode::success;

@@ -1,7 +1,6 @@
 // kelvaro-plot: draws audio files one above the other on a musical time axis, into a PNG.
 
 #include "AudioFiles.h"
-#include "CommandLine.h"
 #include "TimelinePlot.h"
 #include "ToolError.h"
 #include "ToolMain.h"
@@ -18,7 +17,29 @@ namespace
     constexpr int smallestSide = 200;
     constexpr int largestSide = 8000;
 
-    juce::String getHelp()
+    /** The plot that the command line asks for. */
+    struct PlotSettings
+    {
+        Transport transport;
+        int width = defaultWidth;
+        std::optional<int> height;  // by default, as tall as the rows need
+        juce::String title;
+    };
+
+    OptionTable<PlotSettings> getOptionTable()
+    {
+        return withSharedOptions (TransportOptions::getOptions(), &PlotSettings::transport, {
+            { "width", "PX", "image width (default " + juce::String (defaultWidth) + ")",
+              setsWholeNumber (&PlotSettings::width, smallestSide, largestSide, "width") },
+            { "height", "PX", "image height (default " + juce::String (heightAroundRows) + " + "
+                                  + juce::String (defaultRowHeight) + " per file)",
+              setsWholeNumber (&PlotSettings::height, smallestSide, largestSide, "height") },
+            { "title", "TEXT", "the title above the rows", setsText (&PlotSettings::title) },
+            helpOption<PlotSettings>(),
+        });
+    }
+
+    juce::String getHelp (const OptionTable<PlotSettings>& options)
     {
         return "Usage: kelvaro-plot [options] OUTPUT LABEL=AUDIO...\n"
                "\n"
@@ -27,21 +48,10 @@ namespace
                "is a quarter note; a grid step is a beat divided by the time-signature numerator.\n"
                "The first sample of every file sits at --start.\n"
                "\n"
-               + TransportOptions::getHelp() +
-               "  --width PX              image width (default " + juce::String (defaultWidth) + ")\n"
-               "  --height PX             image height (default " + juce::String (heightAroundRows) + " + "
-                   + juce::String (defaultRowHeight) + " per file)\n"
-               "  --title TEXT            the title above the rows\n"
-               "  -h, --help              show this help\n"
+               + options.getHelp() +
                "\n"
                "Example:\n"
                "  kelvaro-plot --start -1 plot.png input=clicks.wav \"+1 beat=late.wav\"\n";
-    }
-
-    int readSide (const CommandLine& commandLine, const juce::String& name, int defaultSide)
-    {
-        const auto value = commandLine.getValue (name);
-        return value ? (int) requireRange (parseInteger (*value, name), smallestSide, largestSide, name) : defaultSide;
     }
 
     void writePng (const juce::Image& image, const juce::File& destination)
@@ -65,12 +75,9 @@ namespace
 
 int main (int argc, char** argv)
 {
-    auto options = TransportOptions::getSpecs();
-    options.push_back ({ "width", true });
-    options.push_back ({ "height", true });
-    options.push_back ({ "title", true });
+    const auto options = getOptionTable();
 
-    return runTool (toolName, argc, argv, options, getHelp(), [] (const CommandLine& commandLine)
+    return runTool (toolName, argc, argv, options.getSpecs(), getHelp (options), [&options] (const CommandLine& commandLine)
     {
         const auto& operands = commandLine.getOperands();
 
@@ -83,9 +90,12 @@ int main (int argc, char** argv)
         if (! destination.hasFileExtension ("png"))
             throw usageError ("unsupported output format " + quoted (destination.getFileName()) + ": writes PNG files (.png)");
 
+        PlotSettings settings;
+        options.apply (commandLine, settings);
+
         // Fonts live in JUCE's singletons, which its shutdown releases.
         const juce::ScopedJuceInitialiser_GUI juce;
-        TimelinePlot plot (TransportOptions::read (commandLine), commandLine.getValue ("title").value_or (juce::String()));
+        TimelinePlot plot (settings.transport, settings.title);
 
         for (int i = 1; i < operands.size(); ++i)
         {
@@ -99,9 +109,8 @@ int main (int argc, char** argv)
             plot.addTrack (operands[i].substring (0, at), *reader);
         }
 
-        const auto width = readSide (commandLine, "width", defaultWidth);
-        const auto height = readSide (commandLine, "height", heightAroundRows + defaultRowHeight * (operands.size() - 1));
-        writePng (plot.draw (width, height), destination);
+        const auto height = settings.height.value_or (heightAroundRows + defaultRowHeight * (operands.size() - 1));
+        writePng (plot.draw (settings.width, height), destination);
         return ExitCode::success;
     });
 }

@@ -4,11 +4,11 @@
 #include "EffectControls.h"
 #include "PluginLocations.h"
 #include "ToolError.h"
+#include "ToolMain.h"
 #include "TransportOptions.h"
 
 namespace
 {
-    constexpr int defaultBlockSize = 512;
     constexpr int largestBlockSize = 65536;
     constexpr int mostJobs = 256;
 
@@ -17,14 +17,17 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
+    /** The places where the plug-in is looked for, one a line, and the parenthesis that
+        closes their list.
+    */
     juce::String describeSearchOrder()
     {
-        juce::String lines;
+        juce::StringArray places;
 
         for (const auto& place : PluginLocations::getSearchOrder())
-            lines << "                          " << place.getFullPathName() << "\n";
+            places.add (place.getFullPathName());
 
-        return lines.trimEnd() + ")\n";
+        return places.joinIntoString ("\n") + ")";
     }
 
     /** The plug-in's time-offset modes, as "-1 bar, ... or +1 bar". */
@@ -50,6 +53,84 @@ namespace
         throw usageError ("invalid --bits " + quoted (text) + ": choose 16, 24, 32 or float");
     }
 
+    void addParameterSetting (RenderSettings& settings, const juce::String& text)
+    {
+        const auto [name, value] = splitPair (text, '=', "--set", "NAME=VALUE such as \"Crossfade=10 ms\"");
+        settings.parameters.push_back ({ name, value });
+    }
+
+    void addOffsetChange (RenderSettings& settings, const juce::String& text)
+    {
+        const auto [bar, mode] = splitPair (text, ':', "--offset-at", "BAR:MODE such as \"3:+1 beat\"");
+        settings.offsetChanges.push_back ({ parseNumber (bar, "bar number"), mode });
+    }
+
+    OptionTable<RenderSettings> getOptionTable()
+    {
+        using Settings = RenderSettings;
+
+        return { {
+            { "Input", {
+                { "allow-truncated", {}, "render the audio that a damaged INPUT holds when its header promises\n"
+                                         "more (an interrupted download or recording); without it, such a file\n"
+                                         "is refused",
+                  setsTrue (&Settings::allowTruncated) },
+            } },
+            { "Plug-in", {
+                { "plugin", "PATH", "the VST3 bundle (default: the first that exists of\n" + describeSearchOrder(),
+                  [] (Settings& settings, const juce::String& path) { settings.plugin = fileFromArgument (path); } },
+                { "offset", "MODE", "Time offset: " + listOfModes() + "\n"
+                                    "(default: the plug-in's, now)",
+                  setsText (&Settings::offsetMode) },
+                { "offset-at", "BAR:MODE", "switch Time offset to MODE where bar BAR starts; bar 1 starts at\n"
+                                           "quarter note 0 (repeatable)",
+                  addOffsetChange, OptionValues::each },
+                { "crossfade", "TIME", "Crossfade: a time such as \"10 ms\", \"0.2 s\" or \"150 micros\", or a\n"
+                                       "number of milliseconds; 0.1 ms to 200 ms",
+                  setsText (&Settings::crossfade) },
+                { "set", "NAME=VALUE", "any parameter by name, to a text that it shows (\"Bypass=On\") or\n"
+                                       "to a normalised value from 0 to 1 (repeatable)",
+                  addParameterSetting, OptionValues::each },
+            } },
+            { "Transport", withSharedOptions (TransportOptions::getOptions(), &Settings::transport, {
+                { "recording", {}, "the host records: the plug-in then reports no latency",
+                  setsTrue (&Settings::recording) },
+                { "block-size", "N", "samples per block, 1 to " + juce::String (largestBlockSize)
+                                         + " (default " + juce::String (Settings::defaultBlockSize) + ")",
+                  setsWholeNumber (&Settings::blockSize, 1, largestBlockSize, "block size") },
+            }) },
+            { "Output", {
+                { "keep-latency", {}, "keep the plug-in's latency: OUTPUT is the raw output, as long as INPUT",
+                  setsTrue (&Settings::keepLatency) },
+                { "tail", {}, "play silence on after INPUT until the late modes have played out (one\n"
+                              "beat, or two grid steps in a one-beat bar), and write it after INPUT",
+                  setsTrue (&Settings::tail) },
+                { "bits", "16|24|32|float", "sample format (default: the input's); 32 bits are floating point",
+                  [] (Settings& settings, const juce::String& text) { settings.bitsPerSample = parseBits (text); } },
+            } },
+            { "Many files", {
+                // The output folder and names go with the INPUT files: readFiles reads them.
+                { "output-dir", "DIR", "render every INPUT into DIR, each under its own name, with the same\n"
+                                       "options; a file that fails is named and the others still render",
+                  nullptr },
+                { "output-name", "PATTERN", "the outputs' names, where " + juce::String (RenderFileNames::namePlaceholder)
+                                                + " is the input's name without its\n"
+                                            "extension (default " + juce::String (RenderFileNames::defaultPattern) + ")",
+                  nullptr },
+                { "jobs", "N", "files rendered at the same time, each through its own plug-in instance\n"
+                               "(default: the number of cores, " + juce::String (juce::SystemStats::getNumCpus()) + " here)",
+                  setsWholeNumber (&Settings::jobs, 1, mostJobs, "number of jobs") },
+            } },
+            { "Other", {
+                { "quiet", {}, "print nothing but errors", setsTrue (&Settings::quiet), OptionValues::last, 'q' },
+                helpOption<Settings>(),
+                // Main answers it before any settings are read.
+                { "version", {}, "show the version", nullptr },
+            } },
+        } };
+    }
+
+    /** The files to render, which the batch options name with the operands. */
     void readFiles (const CommandLine& commandLine, RenderSettings& settings)
     {
         const auto& operands = commandLine.getOperands();
@@ -79,10 +160,6 @@ namespace
 
         const auto pattern = commandLine.getValue ("output-name").value_or (RenderFileNames::defaultPattern);
         settings.files = RenderFileNames::nameOutputs (inputs, fileFromArgument (*folder), pattern);
-
-        const auto jobs = commandLine.getValue ("jobs");
-        settings.jobs = jobs ? (int) requireRange (parseInteger (*jobs, "number of jobs"), 1, mostJobs, "number of jobs")
-                             : juce::SystemStats::getNumCpus();
     }
 }
 
@@ -91,60 +168,15 @@ namespace RenderCommandLine
 
 std::vector<OptionSpec> getOptions()
 {
-    std::vector<OptionSpec> options {
-        { "plugin", true }, { "offset", true }, { "offset-at", true }, { "crossfade", true },
-        { "set", true }, { "recording", false }, { "block-size", true }, { "keep-latency", false },
-        { "tail", false }, { "bits", true }, { "allow-truncated", false }, { "quiet", false, 'q' }, { "version", false },
-        { "output-dir", true }, { "output-name", true }, { "jobs", true },
-    };
-
-    for (auto& option : TransportOptions::getSpecs())
-        options.push_back (std::move (option));
-
-    return options;
+    return getOptionTable().getSpecs();
 }
 
 RenderSettings read (const CommandLine& commandLine)
 {
     RenderSettings settings;
     readFiles (commandLine, settings);
-
-    const auto plugin = commandLine.getValue ("plugin");
-    settings.plugin = plugin ? fileFromArgument (*plugin) : PluginLocations::findDefault();
-
-    settings.transport = TransportOptions::read (commandLine);
-    settings.recording = commandLine.has ("recording");
-
-    if (const auto blockSize = commandLine.getValue ("block-size"))
-        settings.blockSize = (int) requireRange (parseInteger (*blockSize, "block size"), 1, largestBlockSize, "block size");
-    else
-        settings.blockSize = defaultBlockSize;
-
-    for (const auto& setting : commandLine.getValues ("set"))
-    {
-        const auto [name, value] = splitPair (setting, '=', "--set", "NAME=VALUE such as \"Crossfade=10 ms\"");
-        settings.parameters.push_back ({ name, value });
-    }
-
-    settings.crossfade = commandLine.getValue ("crossfade");
-    settings.offsetMode = commandLine.getValue ("offset");
-
-    const auto quarterNotesPerBar = settings.transport.timeSignature.getQuarterNotesPerBar();
-
-    for (const auto& change : commandLine.getValues ("offset-at"))
-    {
-        const auto [bar, mode] = splitPair (change, ':', "--offset-at", "BAR:MODE such as \"3:+1 beat\"");
-        settings.offsetChanges.push_back ({ (parseNumber (bar, "bar number") - 1.0) * quarterNotesPerBar, mode });
-    }
-
-    settings.allowTruncated = commandLine.has ("allow-truncated");
-    settings.keepLatency = commandLine.has ("keep-latency");
-    settings.tail = commandLine.has ("tail");
-
-    if (const auto bits = commandLine.getValue ("bits"))
-        settings.bitsPerSample = parseBits (*bits);
-
-    settings.quiet = commandLine.has ("quiet");
+    settings.plugin = PluginLocations::findDefault();
+    getOptionTable().apply (commandLine, settings);
     return settings;
 }
 
@@ -159,47 +191,7 @@ juce::String getHelp()
            "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
            "input's sample rate and channel count, written only once complete and only where it fits.\n"
            "\n"
-           "Input:\n"
-           "  --allow-truncated       render the audio that a damaged INPUT holds when its header promises\n"
-           "                          more (an interrupted download or recording); without it, such a file\n"
-           "                          is refused\n"
-           "\n"
-           "Plug-in:\n"
-           "  --plugin PATH           the VST3 bundle (default: the first that exists of\n"
-           + describeSearchOrder() +
-           "  --offset MODE           Time offset: " + listOfModes() + "\n"
-           "                          (default: the plug-in's, now)\n"
-           "  --offset-at BAR:MODE    switch Time offset to MODE where bar BAR starts; bar 1 starts at\n"
-           "                          quarter note 0 (repeatable)\n"
-           "  --crossfade TIME        Crossfade: a time such as \"10 ms\", \"0.2 s\" or \"150 micros\", or a\n"
-           "                          number of milliseconds; 0.1 ms to 200 ms\n"
-           "  --set NAME=VALUE        any parameter by name, to a text that it shows (\"Bypass=On\") or\n"
-           "                          to a normalised value from 0 to 1 (repeatable)\n"
-           "\n"
-           "Transport:\n"
-           + TransportOptions::getHelp() +
-           "  --recording             the host records: the plug-in then reports no latency\n"
-           "  --block-size N          samples per block, 1 to " + juce::String (largestBlockSize) + " (default " + juce::String (defaultBlockSize) + ")\n"
-           "\n"
-           "Output:\n"
-           "  --keep-latency          keep the plug-in's latency: OUTPUT is the raw output, as long as INPUT\n"
-           "  --tail                  play silence on after INPUT until the late modes have played out (one\n"
-           "                          beat, or two grid steps in a one-beat bar), and write it after INPUT\n"
-           "  --bits 16|24|32|float   sample format (default: the input's); 32 bits are floating point\n"
-           "\n"
-           "Many files:\n"
-           "  --output-dir DIR        render every INPUT into DIR, each under its own name, with the same\n"
-           "                          options; a file that fails is named and the others still render\n"
-           "  --output-name PATTERN   the outputs' names, where " + juce::String (RenderFileNames::namePlaceholder)
-         + " is the input's name without its\n"
-           "                          extension (default " + juce::String (RenderFileNames::defaultPattern) + ")\n"
-           "  --jobs N                files rendered at the same time, each through its own plug-in instance\n"
-           "                          (default: the number of cores, " + juce::String (juce::SystemStats::getNumCpus()) + " here)\n"
-           "\n"
-           "Other:\n"
-           "  -q, --quiet             print nothing but errors\n"
-           "  -h, --help              show this help\n"
-           "  --version               show the version\n"
+           + getOptionTable().getHelp() +
            "\n"
            "Examples:\n"
            "  kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav\n"

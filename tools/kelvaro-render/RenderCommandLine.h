@@ -6,7 +6,7 @@
 /** The renderer's command line. */
 namespace RenderCommandLine
 {
-    /** Every option but -h/--help. */
+    /** Every option that it takes. */
     std::vector<OptionSpec> getOptions();
 
     /** The render that the command line asks for; throws a ToolError if it cannot run. */

@@ -67,7 +67,8 @@ namespace
         auto& parameter = ParameterValues::find (effect, EffectControls::TimeOffset::name);
 
         for (const auto& change : settings.offsetChanges)
-            render.addParameterChange (parameter, ParameterValues::fromDisplayText (parameter, change.mode), change.ppq);
+            render.addParameterChange (parameter, ParameterValues::fromDisplayText (parameter, change.mode),
+                                     change.getPpq (settings.transport.timeSignature));
     }
 
     juce::String describeParameters (const juce::AudioProcessor& effect)

@@ -17,21 +17,25 @@ struct RenderSettings
         juce::String value;
     };
 
-    /** "Time offset" switches to a mode at a song position in quarter notes. */
+    /** "Time offset" switches to a mode where a bar starts; bar 1 starts at quarter note 0. */
     struct OffsetChange
     {
-        double ppq;
+        double bar;
         juce::String mode;
+
+        double getPpq (const TimeSignature& signature) const noexcept   { return (bar - 1.0) * signature.getQuarterNotesPerBar(); }
     };
+
+    static constexpr int defaultBlockSize = 512;
 
     std::vector<RenderFiles> files;
     bool batch = false;  // --output-dir: many inputs, rendered side by side
-    int jobs = 1;        // renders at the same time in a batch
+    int jobs = juce::SystemStats::getNumCpus();  // renders at the same time in a batch
     juce::File plugin;
 
     Transport transport;
     bool recording = false;
-    int blockSize = 512;
+    int blockSize = defaultBlockSize;
 
     std::vector<ParameterSetting> parameters;
     std::optional<juce::String> crossfade;

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <limits>
 
-TempoMap::TempoMap (double bpm, std::vector<TempoChange> tempoChanges)
-    : initialBpm (bpm), changes (std::move (tempoChanges))
+TempoMap::TempoMap (double bpm)
+    : initialBpm (bpm)
 {
-    std::stable_sort (changes.begin(), changes.end(), [] (const auto& a, const auto& b) { return a.ppq < b.ppq; });
+}
+
+void TempoMap::setInitialBpm (double bpm) noexcept
+{
+    initialBpm = bpm;
+}
+
+void TempoMap::addChange (TempoChange change)
+{
+    const auto after = std::upper_bound (changes.begin(), changes.end(), change.ppq,
+                                         [] (double ppq, const TempoChange& other) { return ppq < other.ppq; });
+    changes.insert (after, change);
 }
 
 double TempoMap::getBpmAt (double ppq) const noexcept

@@ -24,7 +24,13 @@ struct TempoChange
 class TempoMap
 {
 public:
-    explicit TempoMap (double bpm, std::vector<TempoChange> changes = {});
+    explicit TempoMap (double bpm);
+
+    /** The tempo before the first change. */
+    void setInitialBpm (double bpm) noexcept;
+
+    /** Adds a change; of changes at the same position, the last added is the one that holds. */
+    void addChange (TempoChange change);
 
     double getBpmAt (double ppq) const noexcept;
 

@@ -5,12 +5,11 @@
 #include <iostream>
 
 int runTool (const juce::String& toolName, int argc, const char* const* argv,
-             std::vector<OptionSpec> options, const juce::String& help,
+             const std::vector<OptionSpec>& options, const juce::String& help,
              const std::function<int (const CommandLine&)>& body)
 {
     try
     {
-        options.push_back ({ "help", false, 'h' });
         const CommandLine commandLine (argc, argv, options);
 
         if (commandLine.has ("help"))

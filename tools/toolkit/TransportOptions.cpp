@@ -4,7 +4,6 @@
 
 namespace
 {
-    constexpr double defaultBpm = 120.0;
     constexpr double lowestBpm = 1.0;
     constexpr double highestBpm = 999.0;
     constexpr int largestNumerator = 64;
@@ -28,41 +27,28 @@ namespace
 
         return { numerator, denominator };
     }
+
+    void addTempoChange (Transport& transport, const juce::String& text)
+    {
+        const auto [position, bpm] = splitPair (text, ':', "--tempo-at", "Q:BPM such as 16:90");
+        transport.tempo.addChange ({ parseNumber (position, "--tempo-at position"), parseBpm (bpm) });
+    }
 }
 
 namespace TransportOptions
 {
 
-std::vector<OptionSpec> getSpecs()
+std::vector<Option<Transport>> getOptions()
 {
-    return { { "tempo", true }, { "tempo-at", true }, { "time-signature", true }, { "start", true } };
-}
-
-juce::String getHelp()
-{
-    return "  --tempo BPM             tempo in quarter notes per minute (default 120)\n"
-           "  --tempo-at Q:BPM        change to this tempo at Q quarter notes (repeatable)\n"
-           "  --time-signature N/D    time signature (default 4/4)\n"
-           "  --start Q               song position of the file's first sample, in quarter notes (default 0)\n";
-}
-
-Transport read (const CommandLine& commandLine)
-{
-    std::vector<TempoChange> changes;
-
-    for (const auto& change : commandLine.getValues ("tempo-at"))
-    {
-        const auto [position, bpm] = splitPair (change, ':', "--tempo-at", "Q:BPM such as 16:90");
-        changes.push_back ({ parseNumber (position, "--tempo-at position"), parseBpm (bpm) });
-    }
-
-    const auto bpm = commandLine.getValue ("tempo");
-    const auto signature = commandLine.getValue ("time-signature");
-    const auto start = commandLine.getValue ("start");
-
-    return { TempoMap (bpm ? parseBpm (*bpm) : defaultBpm, std::move (changes)),
-             signature ? parseTimeSignature (*signature) : TimeSignature(),
-             start ? parseNumber (*start, "start position") : 0.0 };
+    return {
+        { "tempo", "BPM", "tempo in quarter notes per minute (default 120)",
+          [] (Transport& transport, const juce::String& text) { transport.tempo.setInitialBpm (parseBpm (text)); } },
+        { "tempo-at", "Q:BPM", "change to this tempo at Q quarter notes (repeatable)", addTempoChange, OptionValues::each },
+        { "time-signature", "N/D", "time signature (default 4/4)",
+          [] (Transport& transport, const juce::String& text) { transport.timeSignature = parseTimeSignature (text); } },
+        { "start", "Q", "song position of the file's first sample, in quarter notes (default 0)",
+          [] (Transport& transport, const juce::String& text) { transport.startPpq = parseNumber (text, "start position"); } },
+    };
 }
 
 }

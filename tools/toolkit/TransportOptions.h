@@ -1,18 +1,15 @@
 #pragma once
 
-#include "CommandLine.h"
 #include "MusicalTime.h"
+#include "OptionTable.h"
 
-/** The command-line options that set a song's tempo, time signature and start,
-    shared by the tools that place audio in musical time.
+/** The command-line options that set a song's tempo, time signature and start, shared by
+    the tools that place audio in musical time.
 */
 namespace TransportOptions
 {
-    std::vector<OptionSpec> getSpecs();
-
-    /** Their lines for a tool's --help. */
-    juce::String getHelp();
-
-    /** The transport that the options describe; defaults 120 BPM, 4/4, start 0. */
-    Transport read (const CommandLine& commandLine);
+    /** Their rows, which a tool's table includes with withSharedOptions; a transport that
+        none of them sets plays at 120 BPM in 4/4 from quarter note 0.
+    */
+    std::vector<Option<Transport>> getOptions();
 }
