@@ -1,3 +1,4 @@
+#include "support/HostedFormat.h"
 #include "support/PluginUnderTest.h"
 #include "support/TestDisplay.h"
 
@@ -6,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -66,7 +68,10 @@ private:
 };
 
 //==============================================================================
-TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
+class HostedEditor : public testing::TestWithParam<HostedFormat> {};
+
+// JUCE's LV2 host embeds the X11 UI that JUCE's LV2 wrapper makes of the editor.
+TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
@@ -75,7 +80,7 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
     constexpr int openings = 3;
     constexpr int timerTicksToWatch = 3;
 
-    PluginUnderTest plugin;
+    PluginUnderTest plugin (48000.0, 512, GetParam().getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     ASSERT_TRUE (plugin.prepare());
 
@@ -96,7 +101,7 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
         EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
         {
             return editor->getWidth() == 270 && editor->getHeight() == 255;
-        }));
+        })) << editor->getWidth() << " x " << editor->getHeight();
 
         const auto blocksBefore = audio.blocks.load();
         HostedPlugin::dispatchMessagesUntil ([] { return false; }, timerTicksToWatch * 100);
@@ -110,5 +115,8 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_TRUE (audio.outputStayedFinite);
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, testing::ValuesIn (hostedFormats()),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 } // namespace
