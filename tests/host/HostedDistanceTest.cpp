@@ -3,11 +3,16 @@
 // and the reported latency stop at the oldest sample it holds, never reading audio of the
 // wrong age. Figures worked out by hand.
 
+#include "EffectControls.h"
+#include "support/HostedFormat.h"
 #include "support/PluginUnderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -70,22 +75,21 @@ const DistanceCase distanceCases[] {
     { 192000.0,  5.0, "-1 beat",  oldestAt192kHz, -576000 },
 };
 
-class HostedDistance : public testing::TestWithParam<DistanceCase> {};
+class HostedDistance : public testing::TestWithParam<std::tuple<HostedFormat, DistanceCase>> {};
 
 TEST_P (HostedDistance, TheClickComesOutAtTheModesDistance)
 {
-    const auto& c = GetParam();
+    const auto& [format, c] = GetParam();
     constexpr int blockSize = 4096;
     constexpr float clickLevel = 0.75f;
 
-    PluginUnderTest plugin (c.sampleRate, blockSize);
+    PluginUnderTest plugin (c.sampleRate, blockSize, format.getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     plugin.getPlayHead().bpm = c.bpm;
     ASSERT_TRUE (plugin.prepare());
 
     auto& instance = plugin.getInstance();
-    auto* timeOffset = parameterNamed (instance, "Time offset");
-    timeOffset->setValue (timeOffset->getValueForText (c.mode));
+    parameterNamed (instance, "Time offset")->setValue (EffectControls::TimeOffset::valueOf (c.mode));
     parameterNamed (instance, "Crossfade")->setValue (0.0f);
 
     // Two beats in, the mode has long taken over.
@@ -118,6 +122,12 @@ TEST_P (HostedDistance, TheClickComesOutAtTheModesDistance)
     EXPECT_EQ (heard, std::vector<juce::int64> { c.heardOffset });
 }
 
-INSTANTIATE_TEST_SUITE_P (RatesAndTempos, HostedDistance, testing::ValuesIn (distanceCases));
+INSTANTIATE_TEST_SUITE_P (RatesAndTempos, HostedDistance,
+                          testing::Combine (testing::ValuesIn (hostedFormats()), testing::ValuesIn (distanceCases)),
+                          [] (const auto& paramInfo)
+                          {
+                              return std::string (std::get<0> (paramInfo.param).name) + "_"
+                                     + std::to_string (paramInfo.index % std::size (distanceCases));
+                          });
 
 } // namespace

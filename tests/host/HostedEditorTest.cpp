@@ -1,4 +1,5 @@
 #include "support/EditorPromises.h"
+#include "support/HostedFormat.h"
 #include "support/PluginUnderTest.h"
 #include "support/TestDisplay.h"
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -67,7 +69,10 @@ private:
 };
 
 //==============================================================================
-TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
+class HostedEditor : public testing::TestWithParam<HostedFormat> {};
+
+// JUCE's LV2 host embeds the X11 UI that JUCE's LV2 wrapper makes of the editor.
+TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
@@ -76,7 +81,7 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
     constexpr int openings = 3;
     constexpr int timerTicksToWatch = 3;
 
-    PluginUnderTest plugin;
+    PluginUnderTest plugin (48000.0, 512, GetParam().getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     ASSERT_TRUE (plugin.prepare());
 
@@ -97,7 +102,7 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
         EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
         {
             return editor->getWidth() == EditorPromises::width && editor->getHeight() == EditorPromises::height;
-        }));
+        })) << editor->getWidth() << " x " << editor->getHeight();
 
         const auto blocksBefore = audio.blocks.load();
         HostedPlugin::dispatchMessagesUntil ([] { return false; }, timerTicksToWatch * EditorPromises::refreshIntervalMs);
@@ -111,5 +116,8 @@ TEST (HostedEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_TRUE (audio.outputStayedFinite);
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, testing::ValuesIn (hostedFormats()),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 } // namespace

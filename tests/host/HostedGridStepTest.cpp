@@ -3,11 +3,14 @@
 // several grid steps long, or just short of one. The blocks are worked out by hand.
 
 #include "EffectControls.h"
+#include "support/HostedFormat.h"
 #include "support/PluginUnderTest.h"
 
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -47,12 +50,12 @@ const SwitchCase switchCases[] {
       { 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16 } },
 };
 
-class HostedGridSteps : public testing::TestWithParam<SwitchCase> {};
+class HostedGridSteps : public testing::TestWithParam<std::tuple<HostedFormat, SwitchCase>> {};
 
 TEST_P (HostedGridSteps, ANewModeTakesOverOnTheFirstBlockPastEachGridStep)
 {
-    const auto& c = GetParam();
-    PluginUnderTest plugin (c.sampleRate, c.blockSize);
+    const auto& [format, c] = GetParam();
+    PluginUnderTest plugin (c.sampleRate, c.blockSize, format.getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 
     auto& transport = plugin.getPlayHead();
@@ -121,7 +124,11 @@ TEST_P (HostedGridSteps, ANewModeTakesOverOnTheFirstBlockPastEachGridStep)
     EXPECT_THAT (switchBlocks, testing::ElementsAreArray (c.switchBlocks));
 }
 
-INSTANTIATE_TEST_SUITE_P (BlockSizes, HostedGridSteps, testing::ValuesIn (switchCases),
-                          [] (const testing::TestParamInfo<SwitchCase>& paramInfo) { return std::string (paramInfo.param.id); });
+INSTANTIATE_TEST_SUITE_P (BlockSizes, HostedGridSteps,
+                          testing::Combine (testing::ValuesIn (hostedFormats()), testing::ValuesIn (switchCases)),
+                          [] (const auto& paramInfo)
+                          {
+                              return std::string (std::get<0> (paramInfo.param).name) + "_" + std::get<1> (paramInfo.param).id;
+                          });
 
 } // namespace

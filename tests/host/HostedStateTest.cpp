@@ -1,4 +1,6 @@
 #include "EffectControls.h"
+#include "support/DocumentInHostState.h"
+#include "support/HostedFormat.h"
 #include "support/PluginUnderTest.h"
 
 #include <gmock/gmock.h>
@@ -17,79 +19,62 @@ constexpr float crossfadeQuarter = 0.25f;
 constexpr const char* settingsOfTheseValues =
     R"(<?xml version="1.0" encoding="UTF-8"?> <settings offset="0.6667" xfade="0.2500" )";
 
-/** Loads an instance, moves both parameters as host automation and lets one block carry them. */
-void loadWithParametersMoved (PluginUnderTest& plugin)
+class HostedState : public testing::TestWithParam<HostedFormat>
 {
-    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
-    ASSERT_TRUE (plugin.prepare());
+protected:
+    void SetUp() override
+    {
+        for (auto* plugin : { &saved, &restored })
+        {
+            ASSERT_TRUE (plugin->isLoaded()) << plugin->getLoadError();
+            ASSERT_TRUE (plugin->prepare());
+        }
 
-    const auto& parameters = plugin.getInstance().getParameters();
-    ASSERT_GE (parameters.size(), 2);
-    parameters[0]->setValueNotifyingHost (plusOneBeat);
-    parameters[1]->setValueNotifyingHost (crossfadeQuarter);
+        // As host automation, carried to the plug-in by a block.
+        parameterNamed (saved.getInstance(), "Time offset")->setValueNotifyingHost (plusOneBeat);
+        parameterNamed (saved.getInstance(), "Crossfade")->setValueNotifyingHost (crossfadeQuarter);
+        saved.processSilence (1);
+    }
 
-    plugin.processSilence (1);
-}
+    const HostedFormat& format = GetParam();
+    PluginUnderTest saved { 48000.0, 512, format.getBundle() };
+    PluginUnderTest restored { 48000.0, 512, format.getBundle() };
+};
 
-/** The XML text of the state block at the start of a component state, or empty if there is none. */
-std::string settingsTextOf (const juce::MemoryBlock& componentState)
+TEST_P (HostedState, TheSavedDocumentIsOneLineOfSettingsEndedByAZero)
 {
-    constexpr size_t headerSize = 8;
+    const auto document = format.savedDocument (saved);
+    ASSERT_GT (document.getSize(), 9u);
 
-    if (componentState.getSize() <= headerSize)
-        return {};
-
-    const auto* bytes = static_cast<const char*> (componentState.getData());
-    const auto textLength = juce::jmin ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4),
-                                        componentState.getSize() - headerSize);
-    return std::string (bytes + headerSize, textLength);
-}
-
-//==============================================================================
-TEST (HostedState, ASavedProjectRestoresBothParametersInAnotherInstance)
-{
-    PluginUnderTest saved;
-    loadWithParametersMoved (saved);
-
-    juce::MemoryBlock project;
-    saved.getInstance().getStateInformation (project);
-
-    PluginUnderTest restored;
-    ASSERT_TRUE (restored.isLoaded()) << restored.getLoadError();
-    restored.getInstance().setStateInformation (project.getData(), (int) project.getSize());
-
-    const auto& parameters = restored.getInstance().getParameters();
-    ASSERT_GE (parameters.size(), 2);
-    EXPECT_NEAR (parameters[0]->getValue(), plusOneBeat, 1.0e-4);
-    EXPECT_NEAR (parameters[1]->getValue(), crossfadeQuarter, 1.0e-4);
-
-    // The restored component, not only the controller, holds the values.
-    EXPECT_THAT (settingsTextOf (restored.getComponentState()), StartsWith (settingsOfTheseValues));
-}
-
-TEST (HostedState, TheHostKeepsTheStateBlockFollowedByTheWrappersBypassRecord)
-{
-    PluginUnderTest plugin;
-    loadWithParametersMoved (plugin);
-
-    const auto state = plugin.getComponentState();
-    ASSERT_GT (state.getSize(), 9u);
-
-    const auto* bytes = static_cast<const char*> (state.getData());
-    const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-    const auto blockSize = textLength + 9;
-    ASSERT_LE (blockSize, state.getSize());
-
+    const auto* bytes = static_cast<const char*> (document.getData());
     EXPECT_EQ (std::string (bytes, 4), "VC2!");
 
-    const auto text = settingsTextOf (state);
+    const auto text = settingsTextOf (document);
     EXPECT_THAT (text, StartsWith (settingsOfTheseValues));
     EXPECT_THAT (text, EndsWith ("/>"));
     EXPECT_EQ (text.find ('\n'), std::string::npos);
-    EXPECT_EQ (bytes[blockSize - 1], 0);
 
-    // JUCE's VST3 wrapper appends the bypass state it keeps for the host, marked at its end.
-    EXPECT_THAT (std::string (bytes + blockSize, state.getSize() - blockSize), EndsWith ("JUCEPrivateData"));
+    ASSERT_EQ (document.getSize(), 8 + text.size() + 1);
+    EXPECT_EQ (bytes[document.getSize() - 1], 0);
 }
+
+TEST_P (HostedState, ASavedProjectRestoresBothParametersInAnotherInstance)
+{
+    juce::MemoryBlock project;
+    saved.getInstance().getStateInformation (project);
+    restored.getInstance().setStateInformation (project.getData(), (int) project.getSize());
+
+    if (format.showsRestoredParameters)
+    {
+        EXPECT_NEAR (parameterNamed (restored.getInstance(), "Time offset")->getValue(), plusOneBeat, 1.0e-4);
+        EXPECT_NEAR (parameterNamed (restored.getInstance(), "Crossfade")->getValue(), crossfadeQuarter, 1.0e-4);
+    }
+
+    // The restored plug-in, not only the host's side of it, holds the values.
+    EXPECT_THAT (settingsTextOf (format.savedDocument (restored)), StartsWith (settingsOfTheseValues));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedState, testing::ValuesIn (hostedFormats()),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PluginUnderTest.h"
 
+#include "EffectControls.h"
+
 juce::AudioProcessorParameter* parameterNamed (const juce::AudioPluginInstance& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
@@ -17,7 +19,7 @@ PluginUnderTest::PluginUnderTest (double rate, int largestBlock, const juce::Fil
 
 juce::File PluginUnderTest::getBundle()
 {
-    return juce::File (KELVARO_BUNDLE_PATH);
+    return juce::File (KELVARO_VST3_BUNDLE_PATH);
 }
 
 bool PluginUnderTest::prepare (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
@@ -33,6 +35,11 @@ bool PluginUnderTest::prepareAt (double newSampleRate, int largestBlockSize,
 
     HostedPlugin::prepareAt (newSampleRate, largestBlockSize, playHead, Processing::realtime);
     return true;
+}
+
+void PluginUnderTest::selectMode (size_t mode)
+{
+    parameterNamed (getInstance(), EffectControls::TimeOffset::name)->setValueNotifyingHost (EffectControls::TimeOffset::valueOf (mode));
 }
 
 void PluginUnderTest::process (juce::AudioBuffer<float>& buffer)

@@ -34,6 +34,9 @@ public:
                     const juce::AudioChannelSet& input = juce::AudioChannelSet::stereo(),
                     const juce::AudioChannelSet& output = juce::AudioChannelSet::stereo());
 
+    /** Moves "Time offset" to the mode, as the host's automation does. */
+    void selectMode (size_t mode);
+
     /** Processes the buffer in place and moves the play head on. */
     void process (juce::AudioBuffer<float>& buffer);
 

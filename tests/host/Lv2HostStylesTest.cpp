@@ -65,7 +65,7 @@ public:
 
     void selectMode (int mode) override
     {
-        parameterNamed (plugin.getInstance(), "Time offset")->setValueNotifyingHost (EffectControls::TimeOffset::valueOf ((size_t) mode));
+        plugin.selectMode ((size_t) mode);
     }
 
     // A VST3 host tells the position at every block's start from its tempo map, also before

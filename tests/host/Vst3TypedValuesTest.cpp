@@ -1,6 +1,7 @@
 // A host that lets its user type a value hands the text to the plug-in (VST3
 // getParamValueByString). Every text the plug-in shows must come back as a value that
-// shows it; what means nothing must leave the value alone.
+// shows it; what means nothing must leave the value alone. JUCE's LV2 host reads a typed
+// text as a bare number itself, asking the plug-in nothing.
 
 #include "support/PluginUnderTest.h"
 
@@ -20,7 +21,7 @@ juce::AudioProcessorParameter& hostedParameter (PluginUnderTest& plugin, const c
     return *parameter;
 }
 
-TEST (HostedTypedValues, EveryShownTextReadsBackToAValueThatShowsIt)
+TEST (Vst3TypedValues, EveryShownTextReadsBackToAValueThatShowsIt)
 {
     PluginUnderTest plugin;
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
@@ -72,7 +73,7 @@ constexpr TypedCase typedCases[] {
     { "Crossfade",   "slow",      nullptr },
 };
 
-TEST (HostedTypedValues, TypedTextsSetWhatTheyNameAndNonsenseChangesNothing)
+TEST (Vst3TypedValues, TypedTextsSetWhatTheyNameAndNonsenseChangesNothing)
 {
     PluginUnderTest plugin;
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
