@@ -1,4 +1,4 @@
-#include "support/DrivenEffect.h"
+#include "support/InProcessEffect.h"
 #include "support/HostileCases.h"
 #include "support/HostileRuns.h"
 
@@ -6,29 +6,8 @@
 
 namespace
 {
-using HostileCases::SampleCase;
 using HostileCases::ShapeCase;
 
-class HostileSamples : public testing::TestWithParam<SampleCase> {};
-
-// In "now" mode a block full of the value comes out one beat later as the clamp leaves
-// it, and leaves nothing behind: silence before and after it stays exact silence.
-TEST_P (HostileSamples, ComeOutOneBeatLaterClampedAndLeaveNothingBehind)
-{
-    const auto& c = GetParam();
-    DrivenEffect effect;
-    effect.settle();
-
-    EXPECT_EQ (HostileRuns::firstWrongSample ([&] (auto& block, int64_t) { effect.process (block); },
-                                              c.input, c.heardLeft, c.heardRight),
-               "");
-    EXPECT_EQ (effect.getAllocationsWhileProcessing(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P (Table, HostileSamples, testing::ValuesIn (HostileCases::samples()),
-                          [] (const auto& paramInfo) { return HostileCases::testNameOf (paramInfo.param); });
-
-//==============================================================================
 class HostileShapes : public testing::TestWithParam<ShapeCase> {};
 
 // Blocks of the hostile shape alternate with ordinary ones in "now" mode. Every channel
@@ -40,7 +19,8 @@ TEST_P (HostileShapes, KeepTheStreamOneBeatLateAndLeaveForeignChannelsAlone)
     constexpr int layoutChannels = 2;
     constexpr float foreignValue = 7.0f;
 
-    DrivenEffect effect;
+    InProcessEffect effect;
+    ASSERT_TRUE (effect.prepare());
     effect.settle();
     HostileRuns::SignalStream stream ([&] (auto& block, int64_t) { effect.process (block); });
 

@@ -1,65 +1,33 @@
-#include "support/DrivenEffect.h"
+#include "support/InProcessEffect.h"
 #include "support/HostileCases.h"
 #include "support/HostileRuns.h"
-#include "support/TestSignal.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using HostileCases::Transport;
 using HostileCases::TransportCase;
 
 constexpr int beat = DrivenEffect::beat;
 constexpr int gridStep = DrivenEffect::gridStep;
 
-class HostileTransport : public testing::TestWithParam<TransportCase> {};
-
-// In "+1 beat" mode a click one beat into the run comes out once, exactly as late as the
-// tap that the reported transport places, whatever nonsense the transport reports.
-TEST_P (HostileTransport, PlacesTheTapsByTheValidFieldsAndFallsBackForTheRest)
-{
-    const auto& c = GetParam();
-    constexpr int clickAt = beat;
-
-    DrivenEffect effect;
-    effect.selectMode (DrivenEffect::oneGridStepLateMode);
-
-    if (c.transport == Transport::noPlayHead)
-        effect.processor.setPlayHead (nullptr);
-
-    const auto run = HostileRuns::playClick ([&] (auto& block, int64_t start)
-    {
-        effect.playHead.position = HostileCases::positionAt (c, start);
-        effect.process (block);
-    }, clickAt, clickAt + (c.clickDelay == HostileRuns::silent ? 2 * beat : c.clickDelay));
-
-    EXPECT_EQ (run.heard, HostileRuns::clickHeard (clickAt, c.clickDelay));
-    EXPECT_TRUE (run.isFinite);
-    EXPECT_EQ (effect.processor.getLatencySamples(), c.latency);
-    EXPECT_EQ (effect.getAllocationsWhileProcessing(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P (Table, HostileTransport, testing::ValuesIn (HostileCases::transports()),
-                          [] (const auto& paramInfo) { return HostileCases::testNameOf (paramInfo.param); });
-
-//==============================================================================
 TEST (HostileTransport, AValidTransportAfterEveryHostileOneIsFollowedAgain)
 {
-    DrivenEffect effect;
-    effect.selectMode (DrivenEffect::oneGridStepLateMode);
+    InProcessEffect effect;
+    ASSERT_TRUE (effect.prepare());
+    effect.selectMode ("+1 beat");
     const TransportCase* transport = nullptr;
 
     HostileRuns::SignalStream stream ([&] (auto& block, int64_t start)
     {
-        effect.processor.setPlayHead (transport->transport == Transport::noPlayHead ? nullptr : &effect.playHead);
-        effect.playHead.position = HostileCases::positionAt (*transport, start);
+        effect.reportTransport (*transport, start);
         effect.process (block);
     });
 
     juce::AudioBuffer<float> block (2, DrivenEffect::blockSize);
 
-    // What comes out while the transports change is judged by the table above, not here.
+    // What comes out while the transports change is judged by the table of hostile
+    // transports, not here.
     const auto playTwoGridSteps = [&] (const TransportCase& c)
     {
         transport = &c;

@@ -1,4 +1,4 @@
-#include "support/DrivenEffect.h"
+#include "support/InProcessEffect.h"
 #include "support/HostileCases.h"
 #include "support/TestSignal.h"
 
@@ -40,7 +40,8 @@ std::vector<juce::AudioBuffer<float>> makeHostileBlocks()
 // prepared, the audio thread must not allocate at all.
 TEST (RealtimeSafety, TheAudioThreadAllocatesNothingInAnyHostileCase)
 {
-    DrivenEffect effect;
+    InProcessEffect effect;
+    ASSERT_TRUE (effect.prepare());
     auto blocks = makeHostileBlocks();
     const auto& transports = HostileCases::transports();
     std::atomic<bool> audioThreadDone { false };
@@ -52,9 +53,7 @@ TEST (RealtimeSafety, TheAudioThreadAllocatesNothingInAnyHostileCase)
             const auto& transport = transports[i % transports.size()];
             auto& block = blocks[i % blocks.size()];
 
-            effect.processor.setPlayHead (transport.transport == HostileCases::Transport::noPlayHead ? nullptr
-                                                                                                       : &effect.playHead);
-            effect.playHead.position = HostileCases::positionAt (transport, (int64_t) i * DrivenEffect::blockSize);
+            effect.reportTransport (transport, (int64_t) i * DrivenEffect::blockSize);
 
             if ((i / 3) % 2 == 0)
                 effect.process (block);

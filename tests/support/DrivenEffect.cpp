@@ -1,74 +1,102 @@
 #include "DrivenEffect.h"
 
-#include "EffectControls.h"
-
 #include "AllocationCounter.h"
 
-DrivenEffect::DrivenEffect()
+#include "EffectControls.h"
+
+DrivenEffect::DrivenEffect (int largestBlock) : largestBlockSize (largestBlock)
 {
-    changeLayout (juce::AudioChannelSet::stereo());
-    processor.setPlayHead (&playHead);
     playHead.setMusicalPosition (120.0, 4, 0.0);
+
+    // JUCE's VST3 host takes the time in samples of every position it hands on.
+    playHead.position->setTimeInSamples (0);
 }
 
-bool DrivenEffect::changeLayout (const juce::AudioChannelSet& channels)
+testing::AssertionResult DrivenEffect::prepare (double rate, const juce::AudioChannelSet& layout)
 {
+    if (auto reached = isReached(); ! reached)
+        return reached;
+
+    auto& processor = getProcessor();
     processor.releaseResources();
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channels);
-    layout.outputBuses.add (channels);
+    juce::AudioProcessor::BusesLayout buses;
+    buses.inputBuses.add (layout);
+    buses.outputBuses.add (layout);
 
-    if (! processor.setBusesLayout (layout))
-        return false;
+    if (! processor.setBusesLayout (buses))
+        return testing::AssertionFailure() << "the effect refuses " << layout.getDescription().toStdString();
 
-    announceSampleRate (processor.getSampleRate() > 0.0 ? processor.getSampleRate() : sampleRate);
-    return true;
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (rate, largestBlockSize);
+    processor.prepareToPlay (rate, largestBlockSize);
+    return testing::AssertionSuccess();
 }
 
-void DrivenEffect::announceSampleRate (double rate)
+void DrivenEffect::selectMode (const char* modeName)
 {
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
+    for (auto* parameter : getProcessor().getParameters())
+        if (parameter->getName (1024) == EffectControls::TimeOffset::name)
+            parameter->setValueNotifyingHost (EffectControls::TimeOffset::valueOf (modeName));
 }
 
-void DrivenEffect::selectMode (int mode)
+juce::AudioProcessorParameter* DrivenEffect::getBypassParameter()
 {
-    auto& timeOffset = *static_cast<juce::AudioProcessorParameter*> (processor.timeOffsetParameter);
-    timeOffset.setValue (EffectControls::TimeOffset::valueOf ((size_t) mode));
+    return getProcessor().getBypassParameter();
 }
 
-void DrivenEffect::process (juce::AudioBuffer<float>& buffer)
+void DrivenEffect::reportTransport (const HostileCases::TransportCase& transport, int64_t start)
 {
-    run (buffer, [this] (auto& b, auto& midi) { processor.processBlock (b, midi); });
+    getProcessor().setPlayHead (transport.transport == HostileCases::Transport::noPlayHead ? nullptr : &playHead);
+    playHead.position = HostileCases::positionAt (transport, start);
 }
 
-void DrivenEffect::processBypassed (juce::AudioBuffer<float>& buffer)
+void DrivenEffect::process (juce::AudioBuffer<float>& block)
 {
-    run (buffer, [this] (auto& b, auto& midi) { processor.processBlockBypassed (b, midi); });
+    run (block, false);
 }
 
-template <typename Processing>
-void DrivenEffect::run (juce::AudioBuffer<float>& buffer, Processing&& processing)
+void DrivenEffect::processBypassed (juce::AudioBuffer<float>& block)
 {
-    juce::MidiBuffer midi;
+    run (block, true);
+}
+
+void DrivenEffect::run (juce::AudioBuffer<float>& block, bool bypassed)
+{
+    auto& processor = getProcessor();
 
     {
         const ScopedAllocationCounter counter;
-        processing (buffer, midi);
+
+        if (bypassed)
+            processor.processBlockBypassed (block, noMidi);
+        else
+            processor.processBlock (block, noMidi);
+
         allocations += counter.count();
     }
 
-    playHead.advance (buffer.getNumSamples(), sampleRate);
+    playHead.advance (block.getNumSamples(), sampleRate);
 }
 
 void DrivenEffect::settle()
 {
-    juce::AudioBuffer<float> silence (processor.getTotalNumOutputChannels(), blockSize);
+    juce::AudioBuffer<float> silence (getProcessor().getTotalNumOutputChannels(), blockSize);
 
     for (auto done = 0; done < gridStep + 2 * blockSize; done += blockSize)
     {
         silence.clear();
         process (silence);
     }
+}
+
+testing::AssertionResult DrivenEffect::reportsLatency (int expected)
+{
+    auto& processor = getProcessor();
+    deliverMessagesUntil ([&] { return processor.getLatencySamples() == expected; });
+
+    if (processor.getLatencySamples() == expected)
+        return testing::AssertionSuccess();
+
+    return testing::AssertionFailure() << "the host was told a latency of " << processor.getLatencySamples();
 }

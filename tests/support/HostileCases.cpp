@@ -130,6 +130,18 @@ const std::vector<ShapeCase>& shapes()
     return cases;
 }
 
+const std::vector<BypassCase>& bypasses()
+{
+    static const std::vector<BypassCase> cases {
+        { "now",                            "now", true, false,       beat, beat },
+        { "a beat late",                    "+1 bar", true, false,    beat, 2 * beat },
+        { "a beat late while recording",    "+1 bar", true, true,     0, 2 * beat },
+        { "no position yet",                "now", false, false,      beat, silent },
+    };
+
+    return cases;
+}
+
 const std::vector<RateStep>& sampleRates()
 {
     static const std::vector<RateStep> steps {

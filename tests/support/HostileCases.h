@@ -65,6 +65,23 @@ namespace HostileCases
     const std::vector<ShapeCase>& shapes();
 
     //==============================================================================
+    /** A "Time offset" mode and transport at 48 kHz and 120 BPM in 4/4 under which a host
+        bypasses the effect on and off, and how late the stream comes out of each kind of block.
+    */
+    struct BypassCase
+    {
+        const char* name;
+        const char* mode;
+        bool hasPosition;    // else a play head without a position yet
+        bool isRecording;
+
+        int bypassedDelay;   // the reported latency
+        int processedDelay;  // or HostileRuns::silent
+    };
+
+    const std::vector<BypassCase>& bypasses();
+
+    //==============================================================================
     /** A sample rate a host announces between blocks, and the latency the effect then
         reports at 120 BPM: one beat at the last rate it accepted, 96 kHz before any.
     */
@@ -92,4 +109,5 @@ namespace HostileCases
     inline void PrintTo (const TransportCase& c, std::ostream* out) { *out << c.name; }
     inline void PrintTo (const SampleCase& c, std::ostream* out)    { *out << c.name; }
     inline void PrintTo (const ShapeCase& c, std::ostream* out)     { *out << c.name; }
+    inline void PrintTo (const BypassCase& c, std::ostream* out)    { *out << c.name; }
 }
