@@ -79,7 +79,8 @@ class HostedDistance : public testing::TestWithParam<std::tuple<HostedFormat, Di
 
 TEST_P (HostedDistance, TheClickComesOutAtTheModesDistance)
 {
-    const auto& [format, c] = GetParam();
+    const auto& format = std::get<0> (GetParam());
+    const auto& c = std::get<1> (GetParam());
     constexpr int blockSize = 4096;
     constexpr float clickLevel = 0.75f;
 

@@ -54,7 +54,8 @@ class HostedGridSteps : public testing::TestWithParam<std::tuple<HostedFormat, S
 
 TEST_P (HostedGridSteps, ANewModeTakesOverOnTheFirstBlockPastEachGridStep)
 {
-    const auto& [format, c] = GetParam();
+    const auto& format = std::get<0> (GetParam());
+    const auto& c = std::get<1> (GetParam());
     PluginUnderTest plugin (c.sampleRate, c.blockSize, format.getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 

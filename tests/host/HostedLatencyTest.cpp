@@ -29,7 +29,8 @@ class HostedLatencyTest : public testing::TestWithParam<std::tuple<HostedFormat,
 
 TEST_P (HostedLatencyTest, ReportsOneBeatOnceTheTransportRuns)
 {
-    const auto& [format, beat] = GetParam();
+    const auto& format = std::get<0> (GetParam());
+    const auto& beat = std::get<1> (GetParam());
     PluginUnderTest plugin (beat.sampleRate, 512, format.getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
 

@@ -56,7 +56,8 @@ class HostedClickTrack : public testing::TestWithParam<std::tuple<HostedFormat, 
 // From the start of the transport, a click on the second beat, long after the first grid step.
 TEST_P (HostedClickTrack, AClickIsHeardAtTheSelectedMusicalOffset)
 {
-    const auto& [format, c] = GetParam();
+    const auto& format = std::get<0> (GetParam());
+    const auto& c = std::get<1> (GetParam());
     PluginUnderTest plugin (48000.0, blockSize, format.getBundle());
     ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
     ASSERT_TRUE (plugin.prepare());
