@@ -56,16 +56,8 @@ const SessionPlan changingSession { "clicks", { "0:120:4/4", "8:90:3/4" },
                                     { 36000, 132000, 240000, 336000, 432000, 528000, 624000 }, 720000 };
 
 // A click on every grid step of 16 beats at 120 BPM in 4/4 from the session's first sample on,
-// so that the early modes play one in the first grid step after the start.
+// so that every mode plays one at the start.
 const SessionPlan firstBeatSession { "first-beat", { "0:120:4/4" }, everyGridStep (64), 17 * beat };
-
-/*  Ardour 7.3 runs a track's plug-ins for their latency before an export from the session's
-    first sample, with its transport standing before the start, and plays the track into them
-    from the start on only, a latency ahead: a plug-in with one beat of latency never hears the
-    first beat. It also de-clicks the export's first sample.
-*/
-constexpr int firstSampleHeardByThePlugIn = latencyAtTheStart;
-constexpr int firstSampleExported = 1;
 
 struct Mode
 {
@@ -256,7 +248,7 @@ std::vector<HostileRuns::Heard> clicksAt (const std::vector<int>& samples, int e
     std::vector<HostileRuns::Heard> clicks;
 
     for (const auto sample : samples)
-        if (sample >= firstSampleExported && sample < exportLength)
+        if (sample >= 0 && sample < exportLength)
             clicks.push_back ({ sample, HostileRuns::clickLeft, HostileRuns::clickRight });
 
     return clicks;
@@ -386,9 +378,10 @@ TEST_F (ArdourSessionTest, BothBuildsExportEveryClickOneGridStepLate)
         EXPECT_EQ (heardIn (exportOf (changingSession, format, plusOneBeat).file), expected) << format;
 }
 
-// While Ardour runs the plug-in for its latency before the start, the VST3 build hears the
-// quarter notes count up to the start and the LV2 build hears frames before zero at the start's
-// bar and beat: both find the grid step before the start, so that the first one after it plays.
+// Ardour runs the track through the plug-in for its latency before an export from the first
+// sample, with the transport standing before the start. There the VST3 build hears the quarter
+// notes count up to the start and the LV2 build hears frames before zero at the start's bar and
+// beat: both find the grid steps before the start, so that the start already plays the mode's tap.
 TEST_F (ArdourSessionTest, BothBuildsExportEveryClickFromTheStartInEveryMode)
 {
     for (const auto& mode : modes)
@@ -396,8 +389,7 @@ TEST_F (ArdourSessionTest, BothBuildsExportEveryClickFromTheStartInEveryMode)
         std::vector<int> heardAt;
 
         for (const auto click : firstBeatSession.clicks)
-            if (click >= firstSampleHeardByThePlugIn)
-                heardAt.push_back (click + mode.distance);
+            heardAt.push_back (click + mode.distance);
 
         const auto expected = clicksAt (heardAt, firstBeatSession.exportLength);
 

@@ -1,5 +1,6 @@
--- Inserts the plug-in on the track "Clicks" of a session, sets its "Time offset" through
--- the automation control that Ardour offers for it and exports the session's first samples.
+-- Inserts the plug-in on the track "Clicks" of a session, has the track play from its disk,
+-- sets the plug-in's "Time offset" through the automation control that Ardour offers for it
+-- and exports the session's first samples.
 -- Arguments: the session's folder and name, the plug-in's type (LV2 or VST3) and name, the
 -- value of "Time offset", the export's folder and name, and the number of samples.
 local folder, name, pluginType, pluginName, timeOffset, exportFolder, exportName, length = table.unpack (arg)
@@ -9,7 +10,13 @@ assert (load_session (folder, name), "cannot load the session in " .. folder)
 
 local plugin = ARDOUR.LuaAPI.new_plugin (Session, pluginName, ARDOUR.PluginType[pluginType], "")
 assert (not plugin:isnil (), "Ardour does not know the " .. pluginType .. " plug-in " .. pluginName)
-Session:route_by_name ("Clicks"):add_processor_by_index (plugin, 0, nil, true)
+local track = Session:route_by_name ("Clicks")
+track:add_processor_by_index (plugin, 0, nil, true)
+
+-- Ardour plays a track into its plug-ins during the latency pre-roll only where the track
+-- monitors its disk; left to the session's settings it monitors its silent input there on
+-- some machines and the disk on others.
+track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorDisk, PBD.GroupControlDisposition.NoGroup)
 
 -- The VST3 build's parameter, or the LV2 build's property, which Ardour names by its URI.
 local automatable = plugin:to_automatable ()
