@@ -14,8 +14,8 @@ local track = Session:route_by_name ("Clicks")
 track:add_processor_by_index (plugin, 0, nil, true)
 
 -- Ardour plays a track into its plug-ins during the latency pre-roll only where the track
--- monitors its disk; left to the session's settings it monitors its silent input there on
--- some machines and the disk on others.
+-- monitors its disk; left to the settings, the pre-roll played silence on some machines and
+-- the disk on others.
 track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorDisk, PBD.GroupControlDisposition.NoGroup)
 
 -- The VST3 build's parameter, or the LV2 build's property, which Ardour names by its URI.
