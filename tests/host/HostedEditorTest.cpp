@@ -117,6 +117,45 @@ TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_EQ (instance.getActiveEditor(), nullptr);
 }
 
+// JUCE's hosts finish embedding an editor's window in calls they defer to the message loop. A
+// host may close the editor at any turn of the loop after it opened it, and no such call may
+// outlive the editor (the sanitizer build stops at the first that reaches freed memory).
+TEST_P (HostedEditor, ClosesAtAnyTurnOfTheMessageLoopAfterItOpens)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
+
+    const LenientXErrors lenientXErrors;
+    // The embedding's last deferred call comes within a few turns, but the X server decides how
+    // many: each count of turns up to well past that is tried several times.
+    constexpr int latestTurnToCloseAt = 12;
+    constexpr int triesOfEachTurn = 4;
+
+    PluginUnderTest plugin (48000.0, 512, GetParam().getBundle());
+    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+    ASSERT_TRUE (plugin.prepare());
+    auto& instance = plugin.getInstance();
+
+    for (int opening = 0; opening < latestTurnToCloseAt * triesOfEachTurn; ++opening)
+    {
+        const auto turnsBeforeClosing = opening % latestTurnToCloseAt;
+        SCOPED_TRACE (turnsBeforeClosing);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        for (int turn = 0; turn < turnsBeforeClosing; ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+
+        editor.reset();
+        HostedPlugin::dispatchMessagesUntil ([] { return false; }, 20);
+    }
+
+    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, testing::ValuesIn (hostedFormats()),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
