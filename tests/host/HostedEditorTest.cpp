@@ -69,35 +69,51 @@ private:
 };
 
 //==============================================================================
-class HostedEditor : public testing::TestWithParam<HostedFormat> {};
+/** The format's bundle, prepared and with an editor, where there is a display to show it on. */
+class HostedEditor : public testing::TestWithParam<HostedFormat>
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
+
+        ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
+        ASSERT_TRUE (plugin.prepare());
+        ASSERT_TRUE (plugin.getInstance().hasEditor());
+    }
+
+    /** Opens an editor as a host shows it: on the desktop, visible. */
+    std::unique_ptr<juce::AudioProcessorEditor> openEditor()
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.getInstance().createEditorIfNeeded());
+
+        if (editor != nullptr)
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+
+        return editor;
+    }
+
+    const LenientXErrors lenientXErrors;
+    PluginUnderTest plugin { 48000.0, 512, GetParam().getBundle() };
+};
 
 // JUCE's LV2 host embeds the X11 UI that JUCE's LV2 wrapper makes of the editor.
 TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
-
-    const LenientXErrors lenientXErrors;
     constexpr int openings = 3;
     constexpr int timerTicksToWatch = 3;
-
-    PluginUnderTest plugin (48000.0, 512, GetParam().getBundle());
-    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
-    ASSERT_TRUE (plugin.prepare());
-
-    auto& instance = plugin.getInstance();
-    ASSERT_TRUE (instance.hasEditor());
 
     AudioThread audio (plugin);
 
     for (int opening = 0; opening < openings; ++opening)
     {
         SCOPED_TRACE (opening);
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
-
-        editor->addToDesktop (0);
-        editor->setVisible (true);
 
         EXPECT_TRUE (HostedPlugin::dispatchMessagesUntil ([&]
         {
@@ -114,7 +130,7 @@ TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 
     audio.stop();
     EXPECT_TRUE (audio.outputStayedFinite);
-    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+    EXPECT_EQ (plugin.getInstance().getActiveEditor(), nullptr);
 }
 
 // JUCE's hosts finish embedding an editor's window in calls they defer to the message loop. A
@@ -122,29 +138,17 @@ TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 // outlive the editor (the sanitizer build stops at the first that reaches freed memory).
 TEST_P (HostedEditor, ClosesAtAnyTurnOfTheMessageLoopAfterItOpens)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
-
-    const LenientXErrors lenientXErrors;
     // The embedding's last deferred call comes within a few turns, but the X server decides how
     // many: each count of turns up to well past that is tried several times.
     constexpr int latestTurnToCloseAt = 12;
     constexpr int triesOfEachTurn = 4;
 
-    PluginUnderTest plugin (48000.0, 512, GetParam().getBundle());
-    ASSERT_TRUE (plugin.isLoaded()) << plugin.getLoadError();
-    ASSERT_TRUE (plugin.prepare());
-    auto& instance = plugin.getInstance();
-
     for (int opening = 0; opening < latestTurnToCloseAt * triesOfEachTurn; ++opening)
     {
         const auto turnsBeforeClosing = opening % latestTurnToCloseAt;
         SCOPED_TRACE (turnsBeforeClosing);
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
-
-        editor->addToDesktop (0);
-        editor->setVisible (true);
 
         for (int turn = 0; turn < turnsBeforeClosing; ++turn)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
@@ -153,7 +157,7 @@ TEST_P (HostedEditor, ClosesAtAnyTurnOfTheMessageLoopAfterItOpens)
         HostedPlugin::dispatchMessagesUntil ([] { return false; }, 20);
     }
 
-    EXPECT_EQ (instance.getActiveEditor(), nullptr);
+    EXPECT_EQ (plugin.getInstance().getActiveEditor(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, testing::ValuesIn (hostedFormats()),
