@@ -139,13 +139,13 @@ TEST_P (HostedEditor, OpensAtItsSizeAndClosesRepeatedlyWhileAudioRuns)
 TEST_P (HostedEditor, ClosesAtAnyTurnOfTheMessageLoopAfterItOpens)
 {
     // The embedding's last deferred call comes within a few turns, but the X server decides how
-    // many: each count of turns up to well past that is tried several times.
-    constexpr int latestTurnToCloseAt = 12;
-    constexpr int triesOfEachTurn = 4;
+    // many: every count of turns up to well past that is tried several times.
+    constexpr int turnCountsToTry = 12;
+    constexpr int triesOfEachCount = 4;
 
-    for (int opening = 0; opening < latestTurnToCloseAt * triesOfEachTurn; ++opening)
+    for (int opening = 0; opening < turnCountsToTry * triesOfEachCount; ++opening)
     {
-        const auto turnsBeforeClosing = opening % latestTurnToCloseAt;
+        const auto turnsBeforeClosing = opening % turnCountsToTry;
         SCOPED_TRACE (turnsBeforeClosing);
         auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
