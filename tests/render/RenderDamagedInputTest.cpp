@@ -21,6 +21,7 @@ const juce::String existingContent = "an earlier render";
 enum class WithTheOption
 {
     refused,         // the same message: there is nothing to take
+    holdsNothing,    // refused as holding no audio: it ends before its first frame
     healthyPrefix,   // the frames given, as the undamaged file begins
     wholeFlacFrames, // as the undamaged file begins, up to the last of its frames that is whole
     fewerFrames      // fewer than promised, the frames after the damage moved up
@@ -55,6 +56,7 @@ const DamagedCase damagedCases[] {
     { "length-beyond-file.flac", "ends after 1.00 s of the 3600.00 s its header promises", WithTheOption::healthyPrefix, 48000 },
     { "cut-in-data.flac",        "of the 1.00 s its header promises", WithTheOption::wholeFlacFrames },
     { "damaged-frame.flac",      "of the 1.00 s its header promises", WithTheOption::fewerFrames },
+    { "format-restated-in-data.flac", "ends after 0.00 s of the 1.00 s its header promises", WithTheOption::holdsNothing },
    #endif
 };
 
@@ -106,10 +108,10 @@ TEST_P (DamagedInput, RendersWhatItHoldsWhenAllowed)
     const DamagedFolder folder;
     const auto run = folder.render (c.file, true);
 
-    if (c.withOption == WithTheOption::refused)
+    if (c.withOption == WithTheOption::refused || c.withOption == WithTheOption::holdsNothing)
     {
         EXPECT_NE (run.exitCode, 0);
-        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_TRUE (run.output.contains (c.withOption == WithTheOption::refused ? c.message : "holds no audio")) << run.output;
         EXPECT_EQ ((folder.scratch / "out.wav").loadFileAsString(), existingContent);
         return;
     }

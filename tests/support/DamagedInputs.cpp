@@ -16,6 +16,9 @@ namespace
     constexpr size_t sampleRateField = chunkHeaderSize + 4;
     constexpr size_t bitsPerSampleField = chunkHeaderSize + 14;
     constexpr juce::uint32 floatingPointFormatTag = 3;
+    constexpr size_t flacStreamInfoBlock = 4;     // after "fLaC": the block's header, then its fields
+    constexpr size_t flacStreamInfoSize = 4 + 34;
+    constexpr size_t flacFormatField = 18;        // rate, channels, bits and the top of the total
     constexpr size_t flacTotalSamplesField = 22;  // the low 32 of STREAMINFO's 36 bits
     constexpr size_t aiffFrameCountField = 22;    // in the COMM chunk, which JUCE writes first
     constexpr size_t aiffSampleSizeField = 26;
@@ -108,6 +111,27 @@ namespace
         return out.getMemoryBlock();
     }
 
+    /** Puts a second STREAMINFO after the file's own, stating 12345 samples of mono 24-bit
+        audio at 96 kHz, behind a STREAMINFO that gives its length as none. libFLAC stops
+        reading the metadata at that one when the file opens and reads on once the audio is
+        read, so the decoder meets the second format only then.
+    */
+    juce::MemoryBlock withFormatRestatedInData (const juce::MemoryBlock& flac)
+    {
+        constexpr juce::uint32 otherRate = 96000, otherChannels = 1, otherBits = 24, otherLength = 12345;
+        const auto restated = withBytesAt (withBytesAt (flac, flacFormatField,
+                                                        bigEndian (otherRate << 12 | (otherChannels - 1) << 9 | (otherBits - 1) << 4)),
+                                           flacTotalSamplesField, bigEndian (otherLength));
+        constexpr size_t metadataFollows = flacStreamInfoBlock + flacStreamInfoSize;
+
+        juce::MemoryOutputStream out;
+        out.write (flac.getData(), metadataFollows);
+        out.writeRepeatedByte (0, flacStreamInfoSize);  // a STREAMINFO of no length, and fields of zero
+        out.write (restated.begin() + flacStreamInfoBlock, flacStreamInfoSize);
+        out.write (flac.begin() + metadataFollows, flac.getSize() - metadataFollows);
+        return out.getMemoryBlock();
+    }
+
     /** Zeroes the sync code of the FLAC frame that starts after the middle of the file. */
     juce::MemoryBlock withDamagedFrame (juce::MemoryBlock flac)
     {
@@ -175,6 +199,7 @@ std::vector<File> makeAll()
         { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
         { "cut-in-data.flac", firstBytes (flac, flac.getSize() / 2) },
         { "damaged-frame.flac", withDamagedFrame (flac) },
+        { "format-restated-in-data.flac", withFormatRestatedInData (flac) },
     };
 }
 

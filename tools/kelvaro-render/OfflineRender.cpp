@@ -87,9 +87,13 @@ void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTai
 
     for (juce::int64 start = 0; nextBlockLength (start) > 0;)
     {
-        // Past the input's audio the block is silence, which flushes the tail.
+        // Past the input's audio the block is silence, which flushes the tail. The read may
+        // find the input's end at this block's start, and then nothing is left to render.
         input.read (buffer, start, (int) nextBlockLength (start));
         const auto numSamples = (int) nextBlockLength (start);
+
+        if (numSamples <= 0)
+            break;
 
         applyChangesBefore (start + numSamples);
         playHead.setSamplePosition (start);

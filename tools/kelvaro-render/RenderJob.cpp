@@ -25,7 +25,7 @@ namespace
             throw failure (quoted (files.input) + " holds no audio");
     }
 
-    int chooseBits (const RenderSettings& settings, const juce::AudioFormatReader& input)
+    int chooseBits (const RenderSettings& settings, const AudioInput::Format& input)
     {
         if (settings.bitsPerSample)
             return *settings.bitsPerSample;

@@ -18,6 +18,21 @@ namespace
     }
 }
 
+AudioInput::Format AudioInput::Format::of (const juce::AudioFormatReader& reader)
+{
+    return { reader.sampleRate, reader.numChannels, reader.bitsPerSample,
+             reader.usesFloatingPointData, reader.lengthInSamples };
+}
+
+bool AudioInput::Format::operator== (const Format& other) const noexcept
+{
+    return juce::exactlyEqual (sampleRate, other.sampleRate)
+        && numChannels == other.numChannels
+        && bitsPerSample == other.bitsPerSample
+        && usesFloatingPointData == other.usesFloatingPointData
+        && lengthInSamples == other.lengthInSamples;
+}
+
 struct AudioInput::Opened
 {
     WatchedFileStream* stream;
@@ -45,14 +60,15 @@ AudioInput::AudioInput (const juce::File& fileToRead)
     auto opened = openFile (file);
     stream = opened.stream;
     reader = std::move (opened.reader);
+    format = Format::of (*reader);
 
     // JUCE reads an AIFF frame count of 2^31 or more as a negative length.
-    if (reader->lengthInSamples < 0)
+    if (format.lengthInSamples < 0)
         throw failure (quoted (file) + ": its header gives no length that can be read");
 
-    length = reader->lengthInSamples;
+    length = format.lengthInSamples;
 
-    const auto bytesPerFrame = (juce::int64) reader->numChannels * reader->bitsPerSample / 8;
+    const auto bytesPerFrame = (juce::int64) format.numChannels * format.bitsPerSample / 8;
 
     if (opened.placement && bytesPerFrame > 0)
     {
@@ -65,25 +81,25 @@ AudioInput::~AudioInput() = default;
 
 void AudioInput::checkRenderable() const
 {
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        throw failure (quoted (file) + " has " + juce::String (reader->numChannels)
+    if (format.numChannels < 1 || format.numChannels > 2)
+        throw failure (quoted (file) + " has " + juce::String (format.numChannels)
                        + " channels; the renderer takes mono or stereo files");
 
-    if (reader->sampleRate < AudioFiles::lowestSampleRate || reader->sampleRate > AudioFiles::highestSampleRate)
-        throw failure (quoted (file) + " has a sample rate of " + juce::String (reader->sampleRate)
+    if (format.sampleRate < AudioFiles::lowestSampleRate || format.sampleRate > AudioFiles::highestSampleRate)
+        throw failure (quoted (file) + " has a sample rate of " + juce::String (format.sampleRate)
                        + " Hz; the renderer takes " + juce::String (AudioFiles::lowestSampleRate) + " Hz to "
                        + juce::String (AudioFiles::highestSampleRate) + " Hz");
 }
 
 juce::String AudioInput::describeDuration() const
 {
-    return describeSeconds (length, reader->sampleRate);
+    return describeSeconds (length, format.sampleRate);
 }
 
 juce::String AudioInput::describeShortfall() const
 {
     return quoted (file) + " ends after " + describeDuration() + " of the "
-         + describeSeconds (getPromisedLength(), reader->sampleRate) + " its header promises";
+         + describeSeconds (getPromisedLength(), format.sampleRate) + " its header promises";
 }
 
 void AudioInput::read (juce::AudioBuffer<float>& buffer, juce::int64 start, int numSamples)
@@ -94,9 +110,20 @@ void AudioInput::read (juce::AudioBuffer<float>& buffer, juce::int64 start, int 
     if (held == 0)
         return;
 
-    const auto numChannels = std::min (buffer.getNumChannels(), (int) reader->numChannels);
+    const auto numChannels = std::min (buffer.getNumChannels(), (int) format.numChannels);
+    const auto served = reader->read (buffer.getArrayOfWritePointers(), numChannels, start, held)
+                     && ! stream->hasRunOut();
 
-    if (! reader->read (buffer.getArrayOfWritePointers(), numChannels, start, held) || stream->hasRunOut())
+    // JUCE's FLAC reader takes on every STREAMINFO that its decoder meets, also one that a
+    // damaged file holds past its header and that the decoder reaches only while reading. What
+    // it decodes after that follows a format that the header never gave, from somewhere in
+    // this block: the audio ends before it.
+    if (Format::of (*reader) != format)
+    {
+        length = start;
+        buffer.clear (0, numSamples);
+    }
+    else if (! served)
     {
         length = findEndWithin (start, held);
         buffer.clear ((int) (length - start), numSamples - (int) (length - start));
@@ -114,7 +141,8 @@ juce::int64 AudioInput::findEndWithin (juce::int64 start, int numSamples) const
     const auto serves = [&] (juce::int64 from, int count)
     {
         return again.reader->read (scratch.getArrayOfWritePointers(), 1, from, count)
-            && ! again.stream->hasRunOut();
+            && ! again.stream->hasRunOut()
+            && Format::of (*again.reader) == format;
     };
 
     for (juce::int64 position = 0; position < start; position += rereadBlockSize)

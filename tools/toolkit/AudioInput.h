@@ -9,23 +9,39 @@ class WatchedFileStream;
 /** An audio file as far as it really holds audio. JUCE's readers hand back silence for
     whatever their header promises beyond the data in the file; this tells the two apart.
     A WAV or AIFF file's frames are counted from its size before anything is read; a FLAC
-    file's end is found at the first read that its decoder cannot serve.
+    file's end is found at the first read that its decoder cannot serve, or at the first in
+    which the file states another format than its header did.
 */
 class AudioInput
 {
 public:
+    /** What the header says of the audio, as the reader had it when the file was opened. */
+    struct Format
+    {
+        static Format of (const juce::AudioFormatReader& reader);
+
+        bool operator== (const Format& other) const noexcept;
+        bool operator!= (const Format& other) const noexcept    { return ! operator== (other); }
+
+        double sampleRate;
+        unsigned int numChannels;
+        unsigned int bitsPerSample;
+        bool usesFloatingPointData;
+        juce::int64 lengthInSamples;
+    };
+
     /** Opens a file; throws a ToolError as AudioFiles::open() does. */
     explicit AudioInput (const juce::File& file);
     ~AudioInput();
 
     /** The sample rate, channels and sample format. */
-    const juce::AudioFormatReader& getFormat() const noexcept   { return *reader; }
+    const Format& getFormat() const noexcept                    { return format; }
 
     /** Throws a ToolError unless the input is mono or stereo at a rate that the tools take. */
     void checkRenderable() const;
 
     /** The samples that the header promises. */
-    juce::int64 getPromisedLength() const noexcept              { return reader->lengthInSamples; }
+    juce::int64 getPromisedLength() const noexcept              { return format.lengthInSamples; }
 
     /** The samples that the file holds as far as it has been read: all that the header
         promises until a read finds the end earlier.
@@ -55,6 +71,7 @@ private:
     const juce::File file;
     WatchedFileStream* stream;  // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> reader;
+    Format format;
     juce::int64 length = 0;
 
     JUCE_DECLARE_NON_COPYABLE (AudioInput)
