@@ -21,7 +21,7 @@ const juce::String existingContent = "an earlier render";
 enum class WithTheOption
 {
     refused,         // the same message: there is nothing to take
-    holdsNothing,    // refused as holding no audio: it ends before its first frame
+    holdsNothing,    // it ends before its first frame: refused as holding no audio
     healthyPrefix,   // the frames given, as the undamaged file begins
     wholeFlacFrames, // as the undamaged file begins, up to the last of its frames that is whole
     fewerFrames      // fewer than promised, the frames after the damage moved up
