@@ -5,10 +5,11 @@
 include_guard(GLOBAL)
 
 # Writes SOURCE with PATCH applied to DESTINATION, which is touched only when its text changes,
-# so that configuring again rebuilds nothing. Sets FAILURE to why the patch did not apply, or
-# to empty.
+# so that configuring again rebuilds nothing; a change to either file configures again. Sets
+# FAILURE to why the patch did not apply, or to empty.
 function(kelvaro_write_patched_juce_file source destination patch failure)
     set(${failure} "" PARENT_SCOPE)
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}" "${patch}")
     find_program(KELVARO_PATCH_PROGRAM patch)
 
     if(NOT KELVARO_PATCH_PROGRAM)
@@ -81,9 +82,6 @@ function(kelvaro_patch_juce_module module)
     get_target_property(module_path juce::${module} INTERFACE_JUCE_MODULE_PATH)
     set(module_dir "${module_path}/${module}")
     set(patched_dir "${CMAKE_BINARY_DIR}/juce_patched_modules/${module}")
-
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 "${module_dir}/${arg_FILE}" "${arg_PATCH}")
 
     kelvaro_write_patched_juce_file("${module_dir}/${arg_FILE}" "${patched_dir}/${arg_FILE}"
                                     "${arg_PATCH}" failure)

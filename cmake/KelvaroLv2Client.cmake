@@ -17,9 +17,6 @@ function(_kelvaro_use_patched_lv2_client)
     set(client_dir "${module_path}/juce_audio_plugin_client")
     set(patched_dir "${CMAKE_BINARY_DIR}/juce_lv2_client")
 
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 "${client_dir}/juce_audio_plugin_client_LV2.cpp" "${KELVARO_LV2_CLIENT_PATCH}")
-
     kelvaro_write_patched_juce_file("${client_dir}/juce_audio_plugin_client_LV2.cpp"
                                     "${patched_dir}/juce_audio_plugin_client_LV2.cpp"
                                     "${KELVARO_LV2_CLIENT_PATCH}" failure)
