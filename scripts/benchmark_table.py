@@ -1,4 +1,4 @@
-"""Turns Google Benchmark JSON files into the table the README carries: nanoseconds per
+"""Turns Google Benchmark JSON files into the table docs/PERFORMANCE.md carries: nanoseconds per
 stereo sample (medians) and, in brackets, the ratio to the pass-through VST3 at the same
 block size."""
 import json
