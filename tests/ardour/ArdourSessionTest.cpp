@@ -1,11 +1,16 @@
 #include "AudioFiles.h"
 #include "EffectControls.h"
 #include "support/HostileRuns.h"
+#include "support/RenderTestFiles.h"
 #include "support/TestSignal.h"
+#include "support/ToolRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,6 +64,30 @@ const SessionPlan changingSession { "clicks", { "0:120:4/4", "8:90:3/4" },
 // so that every mode plays one at the start.
 const SessionPlan firstBeatSession { "first-beat", { "0:120:4/4" }, everyGridStep (64), 17 * beat };
 
+// A click on every grid step across a change from 120 BPM in 4/4 to 130 in 3/4 at quarter
+// note 8, sample 192000, where the plug-in's latency falls from 24000 to 22153 samples: grid
+// steps of 6000 samples before it and of 48000 * 60 / 130 / 3 = 96000 / 13 after it.
+constexpr int tempoChangeSample = 8 * beat;
+constexpr double gridStepAfterTheChange = 96000.0 / 13.0;
+
+// Ardour 7.3 takes up the new latency only some way into the next beat, a little later in one
+// run than in another; until then the effect's new taps play the latency's difference early.
+// The renderer takes it up at once. From the fourth grid step after the change, a beat and a
+// grid step of the new tempo, both play every click where it went in.
+const int ardourCaughtUp = tempoChangeSample + (int) std::ceil (4 * gridStepAfterTheChange);
+
+std::vector<int> gridStepsAcrossTheChange()
+{
+    auto clicks = everyGridStep (tempoChangeSample / gridStep);
+
+    for (int k = 0; k < 36; ++k)
+        clicks.push_back (tempoChangeSample + (int) std::ceil (k * gridStepAfterTheChange));
+
+    return clicks;
+}
+
+const SessionPlan tempoUpSession { "tempo-up", { "0:120:4/4", "8:130:3/4" }, gridStepsAcrossTheChange(), 480000 };
+
 struct Mode
 {
     const char* name;
@@ -78,6 +107,7 @@ const std::array<Mode, 7> modes { {
     { "+1 bar", 24000 },
 } };
 
+const Mode& now = modes[3];
 const Mode& plusOneBeat = modes[4];
 
 // After Ardour's latency compensation, one grid step late: a quarter of a beat in 4/4 at
@@ -287,6 +317,7 @@ protected:
             everyMode.push_back (&mode);
 
         makeSession (home, scratch, firstBeatSession, everyMode);
+        makeSession (home, scratch, tempoUpSession, { &now, &plusOneBeat });
     }
 
     static void makeSession (const ArdourHome& home, const juce::File& scratch, const SessionPlan& plan,
@@ -395,6 +426,54 @@ TEST_F (ArdourSessionTest, BothBuildsExportEveryClickFromTheStartInEveryMode)
 
         for (const juce::String format : formats)
             EXPECT_EQ (heardIn (exportOf (firstBeatSession, format, mode).file), expected) << format << ", " << mode.name;
+    }
+}
+
+//==============================================================================
+/** The plan's clicks rendered by kelvaro-render through the VST3 build, with the tempo map
+    given as options.
+*/
+std::vector<HostileRuns::Heard> renderedByTheRenderer (const SessionPlan& plan, const juce::StringArray& mapOptions,
+                                                       const Mode& mode)
+{
+    const ScratchFolder scratch;
+    juce::AudioBuffer<float> clicks (2, plan.exportLength);
+    clicks.clear();
+
+    for (const auto click : plan.clicks)
+    {
+        clicks.setSample (0, click, HostileRuns::clickLeft);
+        clicks.setSample (1, click, HostileRuns::clickRight);
+    }
+
+    writeAudioFile (scratch / "in.wav", clicks, sampleRate, 32);
+
+    auto arguments = mapOptions;
+    arguments.addArray ({ "--quiet", "--plugin", KELVARO_BUNDLE_PATH, "--offset", mode.name,
+                          (scratch / "in.wav").getFullPathName(), (scratch / "out.wav").getFullPathName() });
+    const auto run = runProgram (Programs::renderer(), arguments);
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    return heardIn (scratch / "out.wav");
+}
+
+std::vector<HostileRuns::Heard> from (int64_t firstSample, const std::vector<HostileRuns::Heard>& heard)
+{
+    std::vector<HostileRuns::Heard> later;
+    std::copy_if (heard.begin(), heard.end(), std::back_inserter (later), [&] (const auto& h) { return h.sample >= firstSample; });
+    return later;
+}
+
+TEST_F (ArdourSessionTest, TheRendererAgreesWithTheExportSoonAfterATempoChange)
+{
+    for (const auto* mode : { &now, &plusOneBeat })
+    {
+        const auto rendered = renderedByTheRenderer (tempoUpSession, { "--tempo-at", "8:130", "--time-signature-at", "8:3/4" }, *mode);
+
+        for (const juce::String format : formats)
+        {
+            const auto exported = heardIn (exportOf (tempoUpSession, format, *mode).file);
+            EXPECT_EQ (from (ardourCaughtUp, rendered), from (ardourCaughtUp, exported)) << format << ", " << mode->name;
+        }
     }
 }
 

@@ -233,20 +233,87 @@ TEST (RenderedAutomation, SwitchesTheOffsetAtTheGivenBar)
     EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (expected));
 }
 
-TEST (RenderedTempoMap, KeepsTheLatencyOfTheStartAfterATempoChange)
+//==============================================================================
+// Across a change at quarter note 8, sample 192000 (a block boundary for blocks of 512 and
+// 64, inside one of 4096). At 130 BPM a beat is 48000 * 60 / 130 = 22153.85 samples and
+// the latency 22153; in 3/4 a grid step is a third of it, 7384.62, and the "+1 beat" tap
+// 22153 + 7384.62 = 29537 samples late, heard 29537 - 22153 = 7384 after the input. At
+// 90 BPM a beat is 32000 samples. The clicks sit half a beat after a beat, away from the
+// block in which the effect moves its taps and the output plays the latency's difference
+// again; a click a beat before the change is heard through the taps of the new tempo.
+struct TempoMapCase
 {
-    // 120 BPM up to quarter note 2, then 60: beats of 48000 samples from sample 48000 on.
-    constexpr int slowBeat = 2 * beat;
-    const std::vector<int> positions { 2 * beat + 2 * slowBeat, 2 * beat + 3 * slowBeat,
-                                       2 * beat + 4 * slowBeat, 2 * beat + 5 * slowBeat };
-    const auto length = 2 * beat + 7 * slowBeat;
+    const char* id;
+    std::vector<const char*> map;
+    int blockSize;
+    const char* mode;
+    std::vector<int> clicks;
+    std::vector<int> heardAt;
+};
 
-    const auto output = renderClicks (makeClicks (2, length, positions), sampleRate,
-                                      { "--offset", "now", "--tempo-at", "2:60" });
+const std::vector<int> clicksAcross130 { 36000, 180000, 192000 + 11077, 192000 + 55385, 192000 + 99693 };
 
-    // The effect now reports a beat of 48000 samples, while the 24000 reported at the start
-    // are removed: "now" plays the difference late.
-    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (shifted (positions, slowBeat - beat, length)));
+const TempoMapCase tempoMapCases[] {
+    { "TempoUpNow",              { "--tempo-at", "8:130" }, 512, "now", clicksAcross130, clicksAcross130 },
+    { "TempoUpNowSmallBlocks",   { "--tempo-at", "8:130" }, 64, "now", clicksAcross130, clicksAcross130 },
+    { "TempoUpNowChangeInBlock", { "--tempo-at", "8:130" }, 4096, "now", clicksAcross130, clicksAcross130 },
+    { "TempoDownNow",            { "--tempo-at", "8:90" }, 512, "now",
+      { 36000, 180000, 240000, 304000 }, { 36000, 180000, 240000, 304000 } },
+    { "MetreChangePlus1Beat",    { "--time-signature-at", "8:3/4" }, 512, "+1 beat",
+      { 36000, 180000, 204000, 252000 }, { 42000, 188000, 212000, 260000 } },
+    { "BothPlus1Beat",           { "--tempo-at", "8:130", "--time-signature-at", "8:3/4" }, 512, "+1 beat",
+      clicksAcross130, { 42000, 187384, 210461, 254769, 299077 } },
+    { "BothPlus1BeatChangeInBlock", { "--tempo-at", "8:130", "--time-signature-at", "8:3/4" }, 4096, "+1 beat",
+      clicksAcross130, { 42000, 187384, 210461, 254769, 299077 } },
+};
+
+class RenderedTempoMap : public testing::TestWithParam<TempoMapCase> {};
+
+TEST_P (RenderedTempoMap, LinesUpWithTheInputAgainAfterTheLatencyChanges)
+{
+    const auto& c = GetParam();
+    constexpr int length = 14 * beat;
+
+    juce::StringArray options { "--offset", c.mode, "--block-size", juce::String (c.blockSize) };
+
+    for (const auto* option : c.map)
+        options.add (option);
+
+    const auto output = renderClicks (makeClicks (2, length, c.clicks), sampleRate, options);
+
+    std::vector<Click> expected;
+
+    for (size_t i = 0; i < c.heardAt.size(); ++i)
+        expected.push_back ({ (int) i, c.heardAt[i] });
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (Changes, RenderedTempoMap, testing::ValuesIn (tempoMapCases),
+                          [] (const testing::TestParamInfo<TempoMapCase>& paramInfo) { return std::string (paramInfo.param.id); });
+
+TEST (RenderedTempoMap, KeepsTheRawOutputWhenAsked)
+{
+    // The latency of the start stays removed and nothing else: after 130 BPM, "now" plays
+    // the latency's difference, 24000 - 22153, early.
+    const std::vector<int> clicks { 36000, 192000 + 55385 };
+    const auto output = renderClicks (makeClicks (2, 14 * beat, clicks), sampleRate,
+                                      { "--offset", "now", "--tempo-at", "8:130", "--keep-latency" });
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (std::vector<Click> { { 0, 36000 + beat },
+                                                                                             { 1, 192000 + 55385 + 22153 } }));
+}
+
+TEST (RenderedTempoMap, PlaysTheTailOutAtTheTempoAtTheEnd)
+{
+    // At 130 BPM in 4/4, "+1 bar" plays a beat, 22153.85 samples, late: the tail reaches
+    // 22153.85 + 22153.85 = 44307.69 samples past the on-time tap of 22153, 22155 whole ones.
+    const std::vector<int> clicks { 192000 + 55385 };
+    const int length = 192000 + 66462;
+    const auto output = renderClicks (makeClicks (2, length, clicks), sampleRate,
+                                      { "--offset", "+1 bar", "--tempo-at", "8:130", "--tail" }, 22155);
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (std::vector<Click> { { 0, 192000 + 55385 + 22153 } }));
 }
 
 } // namespace

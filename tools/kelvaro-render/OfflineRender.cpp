@@ -7,10 +7,10 @@
 #include <cmath>
 
 OfflineRender::OfflineRender (HostedPlugin& effectToRun, AudioInput& inputToRead,
-                              const Transport& transport, bool isRecording, int samplesPerBlock)
+                              const Transport& transport, const MetreMap& metre, bool isRecording, int samplesPerBlock)
     : effect (effectToRun),
       input (inputToRead),
-      playHead (transport, inputToRead.getFormat().sampleRate, isRecording),
+      playHead (transport, metre, inputToRead.getFormat().sampleRate, isRecording),
       blockSize (samplesPerBlock),
       buffer ((int) inputToRead.getFormat().numChannels, samplesPerBlock)
 {
@@ -43,6 +43,7 @@ int OfflineRender::prime()
     effect.process (buffer);
 
     latency = effect.getAnnouncedLatency();
+    latencyReports = { { latency, 0 } };
     return latency;
 }
 
@@ -51,46 +52,103 @@ juce::int64 OfflineRender::getLongestDelayAt (juce::int64 sample) const
     // The latest mode plays a beat later than the beat of latency, or two grid steps later
     // where a bar has one beat, at the tempo then.
     const auto beat = playHead.getSamplesPerBeatAt (sample);
-    return (juce::int64) std::ceil (beat + std::max (beat, 2.0 * beat / playHead.getNumerator()));
-}
-
-juce::int64 OfflineRender::getSamplesToDrop (bool removeLatency) const
-{
-    return removeLatency ? (juce::int64) latency : 0;
-}
-
-juce::int64 OfflineRender::getRenderLength (bool removeLatency, bool withTail) const
-{
-    const auto inputLength = input.getLength();
-    const auto samplesToDrop = getSamplesToDrop (removeLatency);
-    const auto tailLength = withTail ? std::max ((juce::int64) 0, getLongestDelayAt (inputLength) - samplesToDrop) : 0;
-    return inputLength + samplesToDrop + tailLength;
+    return (juce::int64) std::ceil (beat + std::max (beat, 2.0 * beat / playHead.getNumeratorAt (sample)));
 }
 
 juce::int64 OfflineRender::getOutputLength (bool removeLatency, bool withTail) const
 {
-    return getRenderLength (removeLatency, withTail) - getSamplesToDrop (removeLatency);
+    // The late modes reach past the on-time tap, which the compensation puts on the input.
+    const auto inputLength = input.getLength();
+    const auto compensated = removeLatency ? (juce::int64) latency : 0;
+    const auto tailLength = withTail ? std::max ((juce::int64) 0, getLongestDelayAt (inputLength) - compensated) : 0;
+    return inputLength + tailLength;
+}
+
+void OfflineRender::followLatency (bool removeLatency, juce::int64 songSample)
+{
+    const auto reported = effect.getReportedLatency();
+
+    if (reported == latencyReports.back().latency)
+        return;
+
+    latencyReports.push_back ({ reported, songSample });
+
+    if (! removeLatency)
+        return;
+
+    const auto change = (juce::int64) reported - latency;
+    latency = reported;
+
+    if (change > 0)
+    {
+        // A longer latency first plays again less of what is still to be played twice.
+        const auto fromRepeat = std::min (change, (juce::int64) (toPlayAgainLength - toPlayAgainHeld));
+        toPlayAgainLength -= (int) fromRepeat;
+        samplesToLeaveOut += change - fromRepeat;
+        return;
+    }
+
+    // A shorter one first leaves out less of what is still to be left out.
+    const auto fromLeftOut = std::min (-change, samplesToLeaveOut);
+    samplesToLeaveOut -= fromLeftOut;
+    toPlayAgainLength += (int) (-change - fromLeftOut);
+    toPlayAgain.setSize (toPlayAgain.getNumChannels(), toPlayAgainLength, true);
+}
+
+void OfflineRender::writeUpTo (WavFileOutput& output, const juce::AudioBuffer<float>& audio, int start, int numSamples,
+                               juce::int64 outputLength)
+{
+    const auto toWrite = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, outputLength - written);
+    output.write (audio, start, toWrite);
+    written += toWrite;
+}
+
+void OfflineRender::writeCompensated (WavFileOutput& output, const juce::AudioBuffer<float>& block, juce::int64 outputLength)
+{
+    const auto numSamples = block.getNumSamples();
+    auto next = (int) std::min ((juce::int64) numSamples, samplesToLeaveOut);
+    samplesToLeaveOut -= next;
+
+    if (toPlayAgainLength > 0)
+    {
+        const auto held = std::min (numSamples - next, toPlayAgainLength - toPlayAgainHeld);
+
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            toPlayAgain.copyFrom (channel, toPlayAgainHeld, block, channel, next, held);
+
+        writeUpTo (output, block, next, held, outputLength);
+        next += held;
+        toPlayAgainHeld += held;
+
+        if (toPlayAgainHeld < toPlayAgainLength)
+            return;
+
+        writeUpTo (output, toPlayAgain, 0, toPlayAgainLength, outputLength);
+        toPlayAgainLength = toPlayAgainHeld = 0;
+    }
+
+    writeUpTo (output, block, next, numSamples - next, outputLength);
 }
 
 void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
 {
-    const auto samplesToDrop = getSamplesToDrop (removeLatency);
+    samplesToLeaveOut = removeLatency ? (juce::int64) latency : 0;
+    toPlayAgain.setSize (buffer.getNumChannels(), 0);
     const auto numChannels = buffer.getNumChannels();
 
     playHead.setPlaying (true);
 
-    // Asked again after every read, which can find the input's end earlier than its header.
-    const auto nextBlockLength = [&] (juce::int64 start)
-    {
-        return std::min ((juce::int64) blockSize, getRenderLength (removeLatency, withTail) - start);
-    };
+    // Asked again after every read, which can find the input's end earlier than its header,
+    // and after every change of the latency, which moves the tail's end.
+    const auto outputLength = [&] { return getOutputLength (removeLatency, withTail); };
+    const auto nextBlockLength = [&] { return std::min ((juce::int64) blockSize, outputLength() - written + samplesToLeaveOut); };
 
-    for (juce::int64 start = 0; nextBlockLength (start) > 0;)
+    for (juce::int64 start = 0; nextBlockLength() > 0;)
     {
         // Past the input's audio the block is silence, which flushes the tail. The read may
         // find the input's end at this block's start, and then nothing is left to render.
-        input.read (buffer, start, (int) nextBlockLength (start));
-        const auto numSamples = (int) nextBlockLength (start);
+        input.read (buffer, start, (int) nextBlockLength());
+        const auto numSamples = (int) nextBlockLength();
 
         if (numSamples <= 0)
             break;
@@ -100,11 +158,10 @@ void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTai
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, numSamples);
         effect.process (block);
 
-        const auto dropped = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, samplesToDrop - start);
-        output.write (block, dropped, numSamples - dropped);
+        followLatency (removeLatency, start);
+        writeCompensated (output, block, outputLength());
 
         start += numSamples;
-
-        afterBlock ((double) start / (double) getRenderLength (removeLatency, withTail));
+        afterBlock ((double) written / (double) outputLength());
     }
 }

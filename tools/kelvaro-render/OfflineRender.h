@@ -17,7 +17,7 @@ class OfflineRender
 {
 public:
     OfflineRender (HostedPlugin& effect, AudioInput& input,
-                   const Transport& transport, bool isRecording, int blockSize);
+                   const Transport& transport, const MetreMap& metre, bool isRecording, int blockSize);
 
     /** Sets a parameter at a song position, as automation does: the change reaches the
         effect with the block that holds the position. Call before prime().
@@ -37,13 +37,27 @@ public:
 
     /** Renders the whole input into the output.
         With the latency removed, the output is aligned with the input and as long as it,
-        the effect's tail flushed with silence. The latency reported at the start holds for
-        the whole render, as a DAW keeps the compensation it set up at the start of playback.
-        With the tail, silence plays on until the late modes have played out the input's
-        end, and the output is that much longer. Where the input turns out to hold less
-        than its header promises, the render ends that much earlier.
+        the effect's tail flushed with silence. When the effect reports another latency, the
+        render compensates it from the block in which the effect reported it, as a DAW's
+        delay compensation does, and the output runs on without a gap: for a longer latency
+        the output leaves out the difference, for a shorter one it plays the difference
+        twice. With the tail, silence plays on until the late modes have played out the
+        input's end at the tempo there, and the output is that much longer. Where the input
+        turns out to hold less than its header promises, the render ends that much earlier.
     */
     void run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock);
+
+    /** A latency that the effect reported, and the sample of the song from which it did. */
+    struct LatencyReport
+    {
+        int latency;
+        juce::int64 sample;
+    };
+
+    /** The latency reported at the start, then each change during the render. */
+    const std::vector<LatencyReport>& getLatencyReports() const noexcept   { return latencyReports; }
+
+    const RenderPlayHead& getPlayHead() const noexcept                      { return playHead; }
 
 private:
     struct ParameterChange
@@ -56,8 +70,17 @@ private:
     /** Applies the changes that fall before the given sample of the render. */
     void applyChangesBefore (juce::int64 endSample);
 
-    juce::int64 getSamplesToDrop (bool removeLatency) const;
-    juce::int64 getRenderLength (bool removeLatency, bool withTail) const;
+    /** Takes up the latency that the effect reports after the block that started at this
+        sample of the song, before the block is written.
+    */
+    void followLatency (bool removeLatency, juce::int64 songSample);
+
+    /** Writes what the effect put out, leaving out and playing again what the
+        compensation asks for, up to the output's end.
+    */
+    void writeCompensated (WavFileOutput& output, const juce::AudioBuffer<float>& block, juce::int64 outputLength);
+    void writeUpTo (WavFileOutput& output, const juce::AudioBuffer<float>& audio, int start, int numSamples,
+                    juce::int64 outputLength);
 
     /** The longest the effect can hold a sample back, at the tempo at a sample of the render. */
     juce::int64 getLongestDelayAt (juce::int64 sample) const;
@@ -66,7 +89,13 @@ private:
     AudioInput& input;
     RenderPlayHead playHead;
     const int blockSize;
-    int latency = 0;
+    int latency = 0;                // the latency compensated now
+    std::vector<LatencyReport> latencyReports;
+
+    juce::int64 samplesToLeaveOut = 0;
+    juce::AudioBuffer<float> toPlayAgain;   // what the effect puts out next, as long as a shorter latency is shorter
+    int toPlayAgainLength = 0, toPlayAgainHeld = 0;
+    juce::int64 written = 0;
 
     std::vector<ParameterChange> changes;  // in order of time
     size_t nextChange = 0;

@@ -3,9 +3,13 @@
 #include "AudioFiles.h"
 #include "EffectControls.h"
 #include "PluginLocations.h"
+#include "TempoMapFile.h"
 #include "ToolError.h"
 #include "ToolMain.h"
 #include "TransportOptions.h"
+
+#include <array>
+#include <limits>
 
 namespace
 {
@@ -65,6 +69,37 @@ namespace
         settings.offsetChanges.push_back ({ parseNumber (bar, "bar number"), mode });
     }
 
+    void addMetreChange (RenderSettings& settings, const juce::String& text)
+    {
+        const auto [position, signature] = splitPair (text, ':', "--time-signature-at", "Q:N/D such as 16:3/4");
+        const auto ppq = requireRange (parseNumber (position, "--time-signature-at position"), 0.0,
+                                       std::numeric_limits<double>::max(), "--time-signature-at position");
+        settings.metreChanges.push_back ({ ppq, TransportOptions::parseTimeSignature (signature) });
+    }
+
+    void readTempoMap (RenderSettings& settings, const juce::String& path)
+    {
+        settings.tempoMapFile = fileFromArgument (path);
+        const auto map = TempoMapFile::read (settings.tempoMapFile);
+        settings.transport.tempo = map.tempo;
+        settings.transport.timeSignature = {};
+        settings.metreChanges = map.metreChanges;
+        settings.tempoMapHasTempo = map.hasTempo;
+    }
+
+    /** The options that a tempo map file stands in for. */
+    constexpr std::array<const char*, 4> mapOptions { "tempo", "tempo-at", "time-signature", "time-signature-at" };
+
+    void checkMapOptions (const CommandLine& commandLine)
+    {
+        if (! commandLine.has ("tempo-map"))
+            return;
+
+        for (const auto* option : mapOptions)
+            if (commandLine.has (option))
+                throw usageError ("--tempo-map gives the tempo and time signatures: leave out --" + juce::String (option));
+    }
+
     OptionTable<RenderSettings> getOptionTable()
     {
         using Settings = RenderSettings;
@@ -93,6 +128,13 @@ namespace
                   addParameterSetting, OptionValues::each },
             } },
             { "Transport", withSharedOptions (TransportOptions::getOptions(), &Settings::transport, {
+                { "time-signature-at", "Q:N/D", "change to this time signature at Q quarter notes, where a new bar\n"
+                                                "starts (repeatable)",
+                  addMetreChange, OptionValues::each },
+                { "tempo-map", "FILE.mid", "the tempo and time signatures of a Standard MIDI File, as a DAW\n"
+                                           "exports them, in place of --tempo, --tempo-at, --time-signature and\n"
+                                           "--time-signature-at; without a tempo event, 120 BPM in 4/4",
+                  readTempoMap },
                 { "recording", {}, "the host records: the plug-in then reports no latency",
                   setsTrue (&Settings::recording) },
                 { "block-size", "N", "samples per block, 1 to " + juce::String (largestBlockSize)
@@ -174,6 +216,7 @@ std::vector<OptionSpec> getOptions()
 RenderSettings read (const CommandLine& commandLine)
 {
     RenderSettings settings;
+    checkMapOptions (commandLine);
     readFiles (commandLine, settings);
     settings.plugin = PluginLocations::findDefault();
     getOptionTable().apply (commandLine, settings);

@@ -48,7 +48,6 @@ private:
     std::unique_ptr<WavFileOutput> output;
     std::unique_ptr<HostedPlugin> effect;
     std::unique_ptr<OfflineRender> render;
-    int latency = 0;
     juce::String parametersAtStart;
 
     JUCE_DECLARE_NON_COPYABLE (RenderJob)

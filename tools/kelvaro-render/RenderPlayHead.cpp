@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-RenderPlayHead::RenderPlayHead (const Transport& transportToPlay, double rate, bool isRecording)
-    : transport (transportToPlay), sampleRate (rate), recording (isRecording)
+RenderPlayHead::RenderPlayHead (const Transport& transportToPlay, const MetreMap& metreToPlay, double rate, bool isRecording)
+    : transport (transportToPlay), metre (metreToPlay), sampleRate (rate), recording (isRecording)
 {
 }
 
@@ -26,17 +26,22 @@ double RenderPlayHead::getSamplesPerBeatAt (juce::int64 samplesFromStart) const 
     return sampleRate * secondsPerMinute / transport.tempo.getBpmAt (getPpqAt (samplesFromStart));
 }
 
+int RenderPlayHead::getNumeratorAt (juce::int64 samplesFromStart) const noexcept
+{
+    return metre.getSignatureAt (getPpqAt (samplesFromStart)).numerator;
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> RenderPlayHead::getPosition() const
 {
     const auto ppq = getPpqAt (samplePosition);
-    const auto quarterNotesPerBar = transport.timeSignature.getQuarterNotesPerBar();
+    const auto signature = metre.getSignatureAt (ppq);
     const auto secondsFromSongStart = transport.tempo.getSecondsBetween (0.0, ppq);
 
     PositionInfo position;
     position.setBpm (transport.tempo.getBpmAt (ppq));
-    position.setTimeSignature (TimeSignature { transport.timeSignature.numerator, transport.timeSignature.denominator });
+    position.setTimeSignature (TimeSignature { signature.numerator, signature.denominator });
     position.setPpqPosition (ppq);
-    position.setPpqPositionOfLastBarStart (std::floor (ppq / quarterNotesPerBar) * quarterNotesPerBar);
+    position.setPpqPositionOfLastBarStart (metre.getLastBarStartAt (ppq));
     position.setTimeInSeconds (secondsFromSongStart);
     position.setTimeInSamples ((juce::int64) std::llround (secondsFromSongStart * sampleRate));
     position.setIsPlaying (playing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MetreMap.h"
 #include "MusicalTime.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -11,7 +12,7 @@
 class RenderPlayHead final : public juce::AudioPlayHead
 {
 public:
-    RenderPlayHead (const Transport& transport, double sampleRate, bool isRecording);
+    RenderPlayHead (const Transport& transport, const MetreMap& metre, double sampleRate, bool isRecording);
 
     juce::Optional<PositionInfo> getPosition() const override;
 
@@ -26,12 +27,15 @@ public:
     /** One beat of the tempo at a sample of the render, in samples. */
     double getSamplesPerBeatAt (juce::int64 samplesFromStart) const noexcept;
 
-    int getNumerator() const noexcept   { return transport.timeSignature.numerator; }
+    /** The time-signature numerator at a sample of the render. */
+    int getNumeratorAt (juce::int64 samplesFromStart) const noexcept;
 
-private:
+    /** The song position of a sample of the render, in quarter notes. */
     double getPpqAt (juce::int64 samplesFromStart) const noexcept;
 
+private:
     const Transport transport;
+    const MetreMap metre;
     const double sampleRate;
     const bool recording;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MetreMap.h"
 #include "MusicalTime.h"
 #include "RenderFiles.h"
 
@@ -22,8 +23,6 @@ struct RenderSettings
     {
         double bar;
         juce::String mode;
-
-        double getPpq (const TimeSignature& signature) const noexcept   { return (bar - 1.0) * signature.getQuarterNotesPerBar(); }
     };
 
     static constexpr int defaultBlockSize = 512;
@@ -34,6 +33,11 @@ struct RenderSettings
     juce::File plugin;
 
     Transport transport;
+    std::vector<MetreChange> metreChanges;
+    juce::File tempoMapFile;      // where the tempo and metre came from, if from a file
+    bool tempoMapHasTempo = true; // a file without a tempo event plays at 120 BPM
+
+    MetreMap getMetre() const     { return { transport.timeSignature, metreChanges }; }
     bool recording = false;
     int blockSize = defaultBlockSize;
 

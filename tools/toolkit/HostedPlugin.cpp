@@ -60,7 +60,10 @@ void HostedPlugin::load()
     {
         fail (LoadFailure::noAudioInput, instance->getName());
         instance.reset();
+        return;
     }
+
+    vst3Latency = std::make_unique<Vst3Latency> (*instance);
 }
 
 void HostedPlugin::fail (LoadFailure failure, const juce::String& detail)
@@ -131,6 +134,12 @@ int HostedPlugin::getAnnouncedLatency()
     constexpr int messageRoundsMs = 50;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (messageRoundsMs);
     return instance->getLatencySamples();
+}
+
+int HostedPlugin::getReportedLatency() const
+{
+    // JUCE's LV2 host takes up the latency port after every run.
+    return vst3Latency->isAvailable() ? vst3Latency->read() : instance->getLatencySamples();
 }
 
 juce::MemoryBlock HostedPlugin::getComponentState() const

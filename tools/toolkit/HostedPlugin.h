@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vst3Latency.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -71,6 +73,11 @@ public:
     */
     int getAnnouncedLatency();
 
+    /** The latency the plug-in reports after the block just processed, read on the thread
+        that processes it, before any announcement of a change has reached the host.
+    */
+    int getReportedLatency() const;
+
     /** The bytes a VST3 plug-in's component hands the host to keep with a project. */
     juce::MemoryBlock getComponentState() const;
 
@@ -93,6 +100,7 @@ private:
 
     std::unique_ptr<juce::AudioPluginFormat> format;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<Vst3Latency> vst3Latency;  // released before the instance
     LoadFailure loadFailure = LoadFailure::none;
     juce::String loadFailureDetail;
     juce::MidiBuffer noMidi;

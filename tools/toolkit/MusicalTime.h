@@ -34,6 +34,9 @@ public:
 
     double getBpmAt (double ppq) const noexcept;
 
+    double getInitialBpm() const noexcept                       { return initialBpm; }
+    const std::vector<TempoChange>& getChanges() const noexcept { return changes; }
+
     /** How long the transport takes from one position to another (negative backwards). */
     double getSecondsBetween (double fromPpq, double toPpq) const noexcept;
 

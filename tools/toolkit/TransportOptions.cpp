@@ -4,28 +4,11 @@
 
 namespace
 {
-    constexpr double lowestBpm = 1.0;
-    constexpr double highestBpm = 999.0;
-    constexpr int largestNumerator = 64;
-    constexpr int largestDenominator = 64;
+    using namespace TransportOptions;
 
     double parseBpm (const juce::String& text)
     {
         return requireRange (parseNumber (text, "tempo"), lowestBpm, highestBpm, "tempo");
-    }
-
-    TimeSignature parseTimeSignature (const juce::String& text)
-    {
-        const auto [numeratorText, denominatorText] = splitPair (text, '/', "time signature", "N/D such as 3/4");
-        const auto numerator = parseInteger (numeratorText, "time-signature numerator");
-        const auto denominator = parseInteger (denominatorText, "time-signature denominator");
-
-        requireRange (numerator, 1, largestNumerator, "time-signature numerator");
-
-        if (! juce::isPowerOfTwo (denominator) || denominator > largestDenominator)
-            throw usageError ("invalid time signature " + quoted (text) + ": the denominator must be 1, 2, 4, 8, 16, 32 or 64");
-
-        return { numerator, denominator };
     }
 
     void addTempoChange (Transport& transport, const juce::String& text)
@@ -37,6 +20,20 @@ namespace
 
 namespace TransportOptions
 {
+
+TimeSignature parseTimeSignature (const juce::String& text)
+{
+    const auto [numeratorText, denominatorText] = splitPair (text, '/', "time signature", "N/D such as 3/4");
+    const auto numerator = parseInteger (numeratorText, "time-signature numerator");
+    const auto denominator = parseInteger (denominatorText, "time-signature denominator");
+
+    requireRange (numerator, 1, largestNumerator, "time-signature numerator");
+
+    if (! juce::isPowerOfTwo (denominator) || denominator > largestDenominator)
+        throw usageError ("invalid time signature " + quoted (text) + ": the denominator must be 1, 2, 4, 8, 16, 32 or 64");
+
+    return { numerator, denominator };
+}
 
 std::vector<Option<Transport>> getOptions()
 {
