@@ -233,6 +233,24 @@ TEST (RenderedAutomation, SwitchesTheOffsetAtTheGivenBar)
     EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (expected));
 }
 
+TEST (RenderedAutomation, CountsBarsThroughMetreChanges)
+{
+    // 3/4 from quarter note 6 cuts bar 2 short: bar 3 starts there and bar 4 three quarter
+    // notes later, at quarter note 9, sample 216000. "+1 beat" is then a grid step of 8000
+    // samples late; the later tap takes over just after click 8 and replays it.
+    constexpr int gridStepIn3_4 = beat / 3;
+    const auto positions = everyBeat (11);
+    const auto output = renderClicks (makeClicks (2, 11 * beat, positions), sampleRate,
+                                      { "--time-signature-at", "6:3/4", "--offset", "now", "--offset-at", "4:+1 beat" });
+
+    auto expected = shifted ({ positions.begin(), positions.begin() + 9 }, 0, 11 * beat);
+    expected.push_back ({ 8, 8 * beat + gridStepIn3_4 });
+    expected.push_back ({ 9, 9 * beat + gridStepIn3_4 });
+    expected.push_back ({ 10, 10 * beat + gridStepIn3_4 });
+
+    EXPECT_THAT (findClicks (output.audio), testing::ElementsAreArray (expected));
+}
+
 //==============================================================================
 // Across a change at quarter note 8, sample 192000 (a block boundary for blocks of 512 and
 // 64, inside one of 4096). At 130 BPM a beat is 48000 * 60 / 130 = 22153.85 samples and

@@ -9,7 +9,6 @@
 #include "TransportOptions.h"
 
 #include <array>
-#include <limits>
 
 namespace
 {
@@ -72,8 +71,12 @@ namespace
     void addMetreChange (RenderSettings& settings, const juce::String& text)
     {
         const auto [position, signature] = splitPair (text, ':', "--time-signature-at", "Q:N/D such as 16:3/4");
-        const auto ppq = requireRange (parseNumber (position, "--time-signature-at position"), 0.0,
-                                       std::numeric_limits<double>::max(), "--time-signature-at position");
+        const auto ppq = parseNumber (position, "--time-signature-at position");
+
+        // Bars are counted from quarter note 0, in the first time signature before it.
+        if (ppq < 0.0)
+            throw usageError ("invalid --time-signature-at " + quoted (text) + ": the metre can change from quarter note 0 on");
+
         settings.metreChanges.push_back ({ ppq, TransportOptions::parseTimeSignature (signature) });
     }
 
