@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the state reader, or the renderer's reading of input files, in an ASan and UBSan
-# build folder of its own.
+# Fuzzes the state reader, the renderer's reading of input files or its tempo map reader, in
+# an ASan and UBSan build folder of its own.
 #   scripts/fuzz.sh                                the state reader for one hour
 #   scripts/fuzz.sh -runs=10000000                 any libFuzzer flags instead, e.g. -max_total_time=600
 #   FUZZ_TARGET=input scripts/fuzz.sh              the input reader (default: state)
+#   FUZZ_TARGET=tempo_map scripts/fuzz.sh          the tempo map reader
 #   FUZZ_BUILD_DIR=build-asan scripts/fuzz.sh      reuse a sanitizer folder (default: build-fuzz)
 # The corpus grows in FOLDER/TARGET-fuzz-corpus from run to run, beside fresh seeds in
 # FOLDER/TARGET-fuzz-seeds; findings land in FOLDER/TARGET-fuzz-findings. Build folders stay out of git.
@@ -21,7 +22,8 @@ target_flags=()
 case "$TARGET" in
   state) target_flags=(-dict="$ROOT/tests/fuzz/settings.dict") ;;
   input) target_flags=(-dict="$ROOT/tests/fuzz/input.dict") ;;
-  *) echo "FUZZ_TARGET is state or input, not '$TARGET'" >&2; exit 2 ;;
+  tempo_map) target_flags=(-dict="$ROOT/tests/fuzz/tempo-map.dict") ;;
+  *) echo "FUZZ_TARGET is state, input or tempo_map, not '$TARGET'" >&2; exit 2 ;;
 esac
 
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang with libFuzzer (Debian: apt-get install clang)" >&2; exit 1; }
