@@ -2,6 +2,7 @@
 
 #include "AudioFiles.h"
 #include "AudioInput.h"
+#include "CompensatedOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ juce::int64 OfflineRender::getOutputLength (bool removeLatency, bool withTail) c
     return inputLength + tailLength;
 }
 
-void OfflineRender::followLatency (bool removeLatency, juce::int64 songSample)
+void OfflineRender::followLatency (CompensatedOutput* compensation, juce::int64 songSample)
 {
     const auto reported = effect.getReportedLatency();
 
@@ -73,75 +74,24 @@ void OfflineRender::followLatency (bool removeLatency, juce::int64 songSample)
 
     latencyReports.push_back ({ reported, songSample });
 
-    if (! removeLatency)
-        return;
-
-    const auto change = (juce::int64) reported - latency;
-    latency = reported;
-
-    if (change > 0)
+    if (compensation != nullptr)
     {
-        // A longer latency first plays again less of what is still to be played twice.
-        const auto fromRepeat = std::min (change, (juce::int64) (toPlayAgainLength - toPlayAgainHeld));
-        toPlayAgainLength -= (int) fromRepeat;
-        samplesToLeaveOut += change - fromRepeat;
-        return;
+        compensation->setLatency (reported);
+        latency = reported;
     }
-
-    // A shorter one first leaves out less of what is still to be left out.
-    const auto fromLeftOut = std::min (-change, samplesToLeaveOut);
-    samplesToLeaveOut -= fromLeftOut;
-    toPlayAgainLength += (int) (-change - fromLeftOut);
-    toPlayAgain.setSize (toPlayAgain.getNumChannels(), toPlayAgainLength, true);
-}
-
-void OfflineRender::writeUpTo (WavFileOutput& output, const juce::AudioBuffer<float>& audio, int start, int numSamples,
-                               juce::int64 outputLength)
-{
-    const auto toWrite = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, outputLength - written);
-    output.write (audio, start, toWrite);
-    written += toWrite;
-}
-
-void OfflineRender::writeCompensated (WavFileOutput& output, const juce::AudioBuffer<float>& block, juce::int64 outputLength)
-{
-    const auto numSamples = block.getNumSamples();
-    auto next = (int) std::min ((juce::int64) numSamples, samplesToLeaveOut);
-    samplesToLeaveOut -= next;
-
-    if (toPlayAgainLength > 0)
-    {
-        const auto held = std::min (numSamples - next, toPlayAgainLength - toPlayAgainHeld);
-
-        for (int channel = 0; channel < block.getNumChannels(); ++channel)
-            toPlayAgain.copyFrom (channel, toPlayAgainHeld, block, channel, next, held);
-
-        writeUpTo (output, block, next, held, outputLength);
-        next += held;
-        toPlayAgainHeld += held;
-
-        if (toPlayAgainHeld < toPlayAgainLength)
-            return;
-
-        writeUpTo (output, toPlayAgain, 0, toPlayAgainLength, outputLength);
-        toPlayAgainLength = toPlayAgainHeld = 0;
-    }
-
-    writeUpTo (output, block, next, numSamples - next, outputLength);
 }
 
 void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTail, const BlockCallback& afterBlock)
 {
-    samplesToLeaveOut = removeLatency ? (juce::int64) latency : 0;
-    toPlayAgain.setSize (buffer.getNumChannels(), 0);
     const auto numChannels = buffer.getNumChannels();
+    CompensatedOutput compensated (output, numChannels, removeLatency ? latency : 0);
 
     playHead.setPlaying (true);
 
     // Asked again after every read, which can find the input's end earlier than its header,
     // and after every change of the latency, which moves the tail's end.
     const auto outputLength = [&] { return getOutputLength (removeLatency, withTail); };
-    const auto nextBlockLength = [&] { return std::min ((juce::int64) blockSize, outputLength() - written + samplesToLeaveOut); };
+    const auto nextBlockLength = [&] { return std::min ((juce::int64) blockSize, compensated.getSamplesToComeFor (outputLength())); };
 
     for (juce::int64 start = 0; nextBlockLength() > 0;)
     {
@@ -158,10 +108,11 @@ void OfflineRender::run (WavFileOutput& output, bool removeLatency, bool withTai
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, numSamples);
         effect.process (block);
 
-        followLatency (removeLatency, start);
-        writeCompensated (output, block, outputLength());
+        // The block in which the effect reports another latency is written with it.
+        followLatency (removeLatency ? &compensated : nullptr, start);
+        compensated.write (block, outputLength());
 
         start += numSamples;
-        afterBlock ((double) written / (double) outputLength());
+        afterBlock ((double) compensated.getNumWritten() / (double) outputLength());
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class AudioInput;
+class CompensatedOutput;
 class WavFileOutput;
 
 /** Plays an audio file through a hosted effect as a DAW bounces a track: block after
@@ -71,16 +72,9 @@ private:
     void applyChangesBefore (juce::int64 endSample);
 
     /** Takes up the latency that the effect reports after the block that started at this
-        sample of the song, before the block is written.
+        sample of the song: the compensation, where there is one, follows it.
     */
-    void followLatency (bool removeLatency, juce::int64 songSample);
-
-    /** Writes what the effect put out, leaving out and playing again what the
-        compensation asks for, up to the output's end.
-    */
-    void writeCompensated (WavFileOutput& output, const juce::AudioBuffer<float>& block, juce::int64 outputLength);
-    void writeUpTo (WavFileOutput& output, const juce::AudioBuffer<float>& audio, int start, int numSamples,
-                    juce::int64 outputLength);
+    void followLatency (CompensatedOutput* compensation, juce::int64 songSample);
 
     /** The longest the effect can hold a sample back, at the tempo at a sample of the render. */
     juce::int64 getLongestDelayAt (juce::int64 sample) const;
@@ -89,13 +83,8 @@ private:
     AudioInput& input;
     RenderPlayHead playHead;
     const int blockSize;
-    int latency = 0;                // the latency compensated now
+    int latency = 0;   // the latency compensated now, where the render removes it
     std::vector<LatencyReport> latencyReports;
-
-    juce::int64 samplesToLeaveOut = 0;
-    juce::AudioBuffer<float> toPlayAgain;   // what the effect puts out next, as long as a shorter latency is shorter
-    int toPlayAgainLength = 0, toPlayAgainHeld = 0;
-    juce::int64 written = 0;
 
     std::vector<ParameterChange> changes;  // in order of time
     size_t nextChange = 0;
