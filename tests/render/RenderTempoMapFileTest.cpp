@@ -60,6 +60,8 @@ TEST_P (TempoMapFile, RendersTheSameBitsAsTheSameMapGivenByOptions)
 
     EXPECT_THAT (fromFile.output.toStdString(), testing::HasSubstr ("tempo 120 BPM, 125 BPM from quarter note 8"));
     EXPECT_THAT (fromFile.output.toStdString(), testing::HasSubstr ("metre 4/4, 3/4 from quarter note 8 (bar 3)"));
+    // A beat at 125 BPM is 48000 * 60 / 125 samples.
+    EXPECT_THAT (fromFile.output.toStdString(), testing::HasSubstr ("latency 24000 samples, 23040 samples from quarter note 8 (sample 192000)"));
 
     juce::MemoryBlock a, b;
     (scratch / "from-file.wav").loadFileAsData (a);
@@ -80,6 +82,19 @@ TEST (TempoMapFileWithoutTempo, PlaysAt120BpmIn4_4AndSaysSo)
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_THAT (run.output.toStdString(), testing::HasSubstr ("tempo 120 BPM\n  metre 4/4\n"));
     EXPECT_THAT (run.output.toStdString(), testing::HasSubstr ("holds no tempo event: 120 BPM"));
+}
+
+TEST (TempoMapSummary, ShowsTheFirstEntriesOfALongMapAndHowManyMore)
+{
+    const ScratchFolder scratch;
+    writeAudioFile (scratch / "in.wav", someClicks(), 48000.0, 32);
+
+    const auto run = render (scratch, { "--tempo-at", "1:100", "--tempo-at", "2:101", "--tempo-at", "3:102",
+                                        "--tempo-at", "4:103", "--tempo-at", "5:104" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_THAT (run.output.toStdString(),
+                 testing::HasSubstr ("tempo 120 BPM, 100 BPM from quarter note 1, 101 BPM from quarter note 2, "
+                                     "102 BPM from quarter note 3 and 2 more\n"));
 }
 
 //==============================================================================
