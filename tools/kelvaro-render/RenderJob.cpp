@@ -2,6 +2,7 @@
 
 #include "EffectControls.h"
 #include "EffectLoading.h"
+#include "MapDescription.h"
 #include "ParameterValues.h"
 #include "ToolError.h"
 
@@ -73,58 +74,6 @@ namespace
                                        metre.getPpqOfBar (change.bar));
     }
 
-    // A long map shows its first entries and how many more it has.
-    constexpr size_t entriesShown = 4;
-
-    juce::String listEntries (const juce::StringArray& entries)
-    {
-        auto shown = entries;
-        shown.removeRange ((int) entriesShown, entries.size());
-        const auto more = entries.size() - shown.size();
-        return shown.joinIntoString (", ") + (more > 0 ? " and " + juce::String (more) + " more" : juce::String());
-    }
-
-    juce::String fromQuarterNote (double ppq)   { return " from quarter note " + juce::String (ppq); }
-
-    juce::String describeTempo (const TempoMap& tempo)
-    {
-        juce::StringArray entries;
-        const auto& changes = tempo.getChanges();
-        const auto startsWithChange = ! changes.empty() && changes.front().ppq <= 0.0;
-
-        if (! startsWithChange)
-            entries.add (juce::String (tempo.getInitialBpm()) + " BPM");
-
-        for (const auto& change : changes)
-            entries.add (juce::String (change.bpm) + " BPM" + (entries.isEmpty() ? juce::String() : fromQuarterNote (change.ppq)));
-
-        return listEntries (entries);
-    }
-
-    juce::String describeMetre (const MetreMap& metre)
-    {
-        juce::StringArray entries;
-
-        for (const auto& section : metre.getSections())
-            entries.add (juce::String (section.signature.numerator) + "/" + juce::String (section.signature.denominator)
-                         + (entries.isEmpty() ? juce::String()
-                                              : fromQuarterNote (section.ppq) + " (bar " + juce::String (section.firstBar) + ")"));
-
-        return listEntries (entries);
-    }
-
-    juce::String describeLatencies (const std::vector<OfflineRender::LatencyReport>& reports, const RenderPlayHead& playHead)
-    {
-        juce::StringArray entries;
-
-        for (const auto& report : reports)
-            entries.add (juce::String (report.latency) + " samples"
-                         + (entries.isEmpty() ? juce::String()
-                                              : fromQuarterNote (playHead.getPpqAt (report.sample)) + " (sample " + juce::String (report.sample) + ")"));
-
-        return listEntries (entries);
-    }
-
     juce::String describeParameters (const juce::AudioProcessor& effect)
     {
         juce::StringArray values;
@@ -193,15 +142,14 @@ void RenderJob::printSummary() const
               << (bits == floatingPointBits ? juce::String ("32-bit float") : juce::String (bits) + "-bit")
               << "\n  through " << effect->getInstance().getName() << " (" << settings.plugin.getFullPathName() << "): "
               << parametersAtStart
-              << "\n  tempo " << describeTempo (transport.tempo)
-              << "\n  metre " << describeMetre (settings.getMetre());
+              << "\n  tempo " << MapDescription::describeTempo (transport.tempo)
+              << "\n  metre " << MapDescription::describeMetre (settings.getMetre());
 
     if (settings.tempoMapFile != juce::File())
         std::cout << "\n  tempo map from " << settings.tempoMapFile.getFullPathName()
                   << (settings.tempoMapHasTempo ? "" : ", which holds no tempo event: 120 BPM, as the MIDI standard says");
 
-    std::cout << "\n  played" << fromQuarterNote (transport.startPpq) << (settings.recording ? ", recording" : "");
-
-    std::cout << "\n  latency " << describeLatencies (render->getLatencyReports(), render->getPlayHead()) << ", "
+    std::cout << "\n  played from quarter note " << transport.startPpq << (settings.recording ? ", recording" : "")
+              << "\n  latency " << MapDescription::describeLatencies (render->getLatencyReports(), render->getPlayHead()) << ", "
               << (settings.keepLatency ? "kept" : "removed") << "\n";
 }

@@ -33,11 +33,9 @@ struct RenderSettings
     juce::File plugin;
 
     Transport transport;
-    std::vector<MetreChange> metreChanges;
-    juce::File tempoMapFile;      // where the tempo and metre came from, if from a file
-    bool tempoMapHasTempo = true; // a file without a tempo event plays at 120 BPM
-
-    MetreMap getMetre() const     { return { transport.timeSignature, metreChanges }; }
+    std::vector<MetreChange> metreChanges;   // over transport.timeSignature
+    juce::File tempoMapFile;                 // where the tempo and metre came from, if from a file
+    bool tempoMapHasTempo = true;            // a file without a tempo event plays at 120 BPM
     bool recording = false;
     int blockSize = defaultBlockSize;
 
@@ -51,4 +49,6 @@ struct RenderSettings
     bool tail = false;
     std::optional<int> bitsPerSample;  // 32 is floating point
     bool quiet = false;
+
+    MetreMap getMetre() const   { return { transport.timeSignature, metreChanges }; }
 };
