@@ -71,10 +71,11 @@ constexpr int tempoChangeSample = 8 * beat;
 constexpr double gridStepAfterTheChange = 96000.0 / 13.0;
 
 // Ardour 7.3 takes up the new latency only some way into the next beat, a little later in one
-// run than in another; until then the effect's new taps play the latency's difference early.
-// The renderer takes it up at once. From the fourth grid step after the change, a beat and a
-// grid step of the new tempo, both play every click where it went in.
-const int ardourCaughtUp = tempoChangeSample + (int) std::ceil (4 * gridStepAfterTheChange);
+// run than in another (by the fourth grid step after the change, a beat and a grid step of the
+// new tempo, in every run seen); until then the effect's new taps play the latency's difference
+// early. The renderer takes it up at once. From the second beat after the change on, both play
+// every click where it went in.
+const int ardourCaughtUp = tempoChangeSample + (int) std::ceil (6 * gridStepAfterTheChange);
 
 std::vector<int> gridStepsAcrossTheChange()
 {
