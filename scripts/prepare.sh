@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building needs, gets JUCE 8 and configures the build folder.
-# Sourced by setup.sh and test.sh; a second run only re-checks.
+# Sourced by the other scripts (setup, test, package, benchmark, fuzz); a second run only re-checks.
 #   JUCE_DIR=/path/to/JUCE   use your own JUCE 8 tree instead of fetching one
 #   BUILD_DIR=...            build folder (default: build)
 #   JOBS=N                   parallel build and test jobs (default: every core, nproc)
