@@ -1,7 +1,7 @@
 # The project's fixes to JUCE. Each is a patch in patches/, applied to a copy in the build
 # folder that the targets needing the fix compile instead of JUCE's own file; JUCE's tree,
 # fetched or the user's own, stays as it is. Where a patch does not apply (another JUCE
-# version), the caller says what that costs and JUCE's file is compiled as it is.
+# version), the caller stops the configure step and says what the patch mends.
 include_guard(GLOBAL)
 
 # Writes SOURCE with PATCH applied to DESTINATION, which is touched only when its text changes,

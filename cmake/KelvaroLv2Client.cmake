@@ -22,12 +22,12 @@ function(_kelvaro_use_patched_lv2_client)
                                     "${KELVARO_LV2_CLIENT_PATCH}" failure)
 
     if(failure)
-        message(WARNING
+        message(FATAL_ERROR
             "The project's patch to JUCE's LV2 client does not apply to ${client_dir}:\n${failure}\n"
-            "The LV2 build uses JUCE's client as it is, and stays silent in hosts that send their "
-            "position only when their transport changes, such as Ardour and jalv. The VST3 build "
-            "is not affected.")
-        return()
+            "Without it the LV2 build stays silent in hosts that send their position only when "
+            "their transport changes, such as Ardour and jalv. Update "
+            "${KELVARO_LV2_CLIENT_PATCH} for this JUCE, or build with the JUCE that "
+            "scripts/fetch-juce.sh pins (JUCE_DIR=...).")
     endif()
 
     # On macOS the client is compiled through this file, which includes its neighbour.

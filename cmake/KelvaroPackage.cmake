@@ -26,10 +26,21 @@ add_custom_command(OUTPUT "${kelvaro_changelog_gz}"
     VERBATIM)
 add_custom_target(kelvaro_package_changelog DEPENDS "${kelvaro_changelog_gz}")
 
+# The renderer's manual page, which it writes from the table that its --help is made from.
+set(kelvaro_render_manual "${CMAKE_CURRENT_BINARY_DIR}/packaging/kelvaro-render.1")
+add_custom_command(OUTPUT "${kelvaro_render_manual}.gz"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/packaging"
+    COMMAND kelvaro-render --manual-page > "${kelvaro_render_manual}"
+    COMMAND gzip -9nf "${kelvaro_render_manual}"
+    DEPENDS kelvaro-render
+    VERBATIM)
+add_custom_target(kelvaro_render_manual DEPENDS "${kelvaro_render_manual}.gz")
+install(FILES "${kelvaro_render_manual}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
 install(FILES "${kelvaro_package_sources}/copyright" "${kelvaro_changelog_gz}" README.md
         DESTINATION "${kelvaro_package_docs}")
-# The pictures the README shows, where its links look for them.
-install(DIRECTORY docs/ DESTINATION "${kelvaro_package_docs}/docs" FILES_MATCHING PATTERN "*.png")
+# The manuals and pictures that the README links, where its links look for them.
+install(DIRECTORY docs/ DESTINATION "${kelvaro_package_docs}/docs" FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${KELVARO_PACKAGE_NAME}")
@@ -37,7 +48,17 @@ set(CPACK_PACKAGE_VENDOR "Kelvaro")
 set(CPACK_PACKAGE_CONTACT "${KELVARO_PACKAGE_MAINTAINER}")
 list(JOIN KELVARO_PLUGIN_FORMATS ", " kelvaro_package_formats)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tempo-synchronised time-offset audio effect (${kelvaro_package_formats})")
-set(CPACK_PACKAGE_DESCRIPTION_FILE "${kelvaro_package_sources}/description")
+
+# The description names the formats as a sentence does: "VST3 and LV2", "A, B and C".
+set(kelvaro_package_format_words ${KELVARO_PLUGIN_FORMATS})
+list(POP_BACK kelvaro_package_format_words kelvaro_last_format)
+list(JOIN kelvaro_package_format_words ", " kelvaro_package_format_words)
+if(kelvaro_package_format_words)
+    string(APPEND kelvaro_package_format_words " and ")
+endif()
+string(APPEND kelvaro_package_format_words "${kelvaro_last_format}")
+set(CPACK_PACKAGE_DESCRIPTION_FILE "${CMAKE_CURRENT_BINARY_DIR}/packaging/description")
+configure_file("${kelvaro_package_sources}/description.in" "${CPACK_PACKAGE_DESCRIPTION_FILE}" @ONLY)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -67,4 +88,4 @@ add_custom_target(kelvaro-package
     USES_TERMINAL
     VERBATIM)
 list(TRANSFORM KELVARO_PLUGIN_FORMATS PREPEND KelvaroZanther_ OUTPUT_VARIABLE kelvaro_package_bundles)
-add_dependencies(kelvaro-package ${kelvaro_package_bundles} kelvaro-render kelvaro_package_changelog)
+add_dependencies(kelvaro-package ${kelvaro_package_bundles} kelvaro-render kelvaro_package_changelog kelvaro_render_manual)

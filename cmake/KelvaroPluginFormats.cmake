@@ -1,6 +1,6 @@
-# The plug-in formats the project builds, installs, packages and sets up. A new format is a
-# word here and what it needs of its own: its folders in KelvaroInstall.cmake, a
-# kelvaro_configure_<format>_wrapper function where its wrapper needs settings, and its tests.
+# The plug-in formats the project builds, installs, packages, hosts in its tools and tests,
+# and sets up. A new format is a word here and what docs/ARCHITECTURE.md lists that it needs
+# of its own.
 set(KELVARO_PLUGIN_FORMATS VST3 LV2)
 
 include("${CMAKE_CURRENT_LIST_DIR}/KelvaroLv2.cmake")
@@ -31,6 +31,12 @@ function(kelvaro_add_effect_plugin target)
         juce::juce_recommended_warning_flags)
 
     foreach(format IN LISTS KELVARO_PLUGIN_FORMATS)
+        # JUCE leaves out, without a word, a format that it cannot wrap here.
+        if(NOT TARGET ${target}_${format})
+            message(FATAL_ERROR "JUCE makes no ${format} wrapper on ${CMAKE_SYSTEM_NAME}: "
+                                "KELVARO_PLUGIN_FORMATS names the formats of JUCE's juce_add_plugin.")
+        endif()
+
         if(COMMAND kelvaro_configure_${format}_wrapper)
             cmake_language(CALL kelvaro_configure_${format}_wrapper ${target})
         endif()

@@ -8,7 +8,7 @@ extra_options=("$@")
 set --
 source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 
-cmake --build "$BUILD_DIR" --parallel 2 --target kelvaro_benchmarks kelvaro_hosted_benchmarks kelvaro_batch_benchmarks
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target kelvaro_benchmarks kelvaro_hosted_benchmarks kelvaro_batch_benchmarks
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT

@@ -2,6 +2,7 @@
 # Fetches the JUCE 8 source tree from Debian's next release with a private
 # apt configuration, so no system apt file, list or cache changes.
 # The archive address and keyring are read from this system's own Debian sources.
+# The pinned revision comes first; once the archive has replaced it, the newest 8.0.x it has.
 set -euo pipefail
 
 readonly JUCE_SUITE=trixie
@@ -11,8 +12,9 @@ readonly THIRD_PARTY="$ROOT/third_party"
 readonly JUCE_TREE="$THIRD_PARTY/juce"
 readonly APT_DIR="$THIRD_PARTY/.apt"
 
-if [[ -f "$JUCE_TREE/CMakeLists.txt" && -f "$JUCE_TREE/.kelvaro-version" \
-      && "$(cat "$JUCE_TREE/.kelvaro-version")" == "$JUCE_VERSION" ]]; then
+# The tree records the version it holds and the pinned one it was fetched for.
+if [[ -f "$JUCE_TREE/CMakeLists.txt" ]] \
+   && grep -qxF "$JUCE_VERSION" "$JUCE_TREE/.kelvaro-pinned" "$JUCE_TREE/.kelvaro-version" 2>/dev/null; then
   exit 0
 fi
 
@@ -76,20 +78,15 @@ apt_private=(
 echo "fetch-juce: reading the $JUCE_SUITE source index"
 apt-get "${apt_private[@]}" -qq update
 
-available=$(apt-cache "${apt_private[@]}" showsrc juce 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
-if ! grep -qxF "$JUCE_VERSION" <<<"$available"; then
-  echo "fetch-juce: juce $JUCE_VERSION is no longer offered by $JUCE_SUITE." >&2
-  echo "Versions available: ${available:-none}" >&2
-  echo "Pass your own JUCE 8 tree instead: JUCE_DIR=/path/to/JUCE" >&2
-  exit 1
-fi
+apt-cache "${apt_private[@]}" showsrc juce > "$APT_DIR/juce-sources" 2>/dev/null || true
+version="$("$ROOT/scripts/pick-juce-version.sh" "$JUCE_VERSION" "$JUCE_SUITE" "$APT_DIR/juce-sources")"
 
-echo "fetch-juce: downloading juce $JUCE_VERSION source"
+echo "fetch-juce: downloading juce $version source"
 # apt downloads as its unprivileged user when it can write there.
 if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
   chown _apt "$APT_DIR/download"
 fi
-(cd "$APT_DIR/download" && apt-get "${apt_private[@]}" -qq source --download-only "juce=$JUCE_VERSION")
+(cd "$APT_DIR/download" && apt-get "${apt_private[@]}" -qq source --download-only "juce=$version")
 
 rm -rf "$JUCE_TREE"
 # apt has already checked the files against the signed archive index; the uploader's
@@ -98,6 +95,7 @@ if ! unpack_log=$(dpkg-source -x "$APT_DIR/download"/juce_*.dsc "$JUCE_TREE" 2>&
   echo "$unpack_log" >&2
   exit 1
 fi
-echo "$JUCE_VERSION" > "$JUCE_TREE/.kelvaro-version"
+echo "$version" > "$JUCE_TREE/.kelvaro-version"
+echo "$JUCE_VERSION" > "$JUCE_TREE/.kelvaro-pinned"
 rm -rf "$APT_DIR"
-echo "fetch-juce: JUCE $JUCE_VERSION ready in $JUCE_TREE"
+echo "fetch-juce: JUCE $version ready in $JUCE_TREE"

@@ -28,7 +28,7 @@ esac
 
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang with libFuzzer (Debian: apt-get install clang)" >&2; exit 1; }
 configure_build asan "$FUZZ_DIR"
-cmake --build "$FUZZ_DIR" --parallel 2 --target "kelvaro_${TARGET}_fuzzer" "kelvaro_${TARGET}_fuzz_seeds"
+cmake --build "$FUZZ_DIR" --parallel "$JOBS" --target "kelvaro_${TARGET}_fuzzer" "kelvaro_${TARGET}_fuzz_seeds"
 
 "$FUZZ_DIR/tests/fuzz/kelvaro_${TARGET}_fuzz_seeds" "$SEEDS"
 mkdir -p "$CORPUS" "$FINDINGS"

@@ -6,5 +6,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 
-cmake --build "$BUILD_DIR" --parallel 2 --target kelvaro-package
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target kelvaro-package
 ls "$BUILD_DIR"/package/*.deb

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs what building needs, gets JUCE 8 and configures the build folder.
-# Sourced by setup.sh and test.sh; a second run only re-checks.
+# Sourced by the other scripts (setup, test, package, benchmark, fuzz); a second run only re-checks.
 #   JUCE_DIR=/path/to/JUCE   use your own JUCE 8 tree instead of fetching one
 #   BUILD_DIR=...            build folder (default: build)
+#   JOBS=N                   parallel build and test jobs (default: every core, nproc)
 set -euo pipefail
 
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
+# The callers pass JOBS to cmake --build and ctest; exported for what they start in turn.
+export JOBS="${JOBS:-$(nproc)}"
+[[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || { echo "prepare: JOBS is a number of parallel jobs, not '$JOBS'" >&2; exit 2; }
+export CMAKE_BUILD_PARALLEL_LEVEL="$JOBS" CTEST_PARALLEL_LEVEL="$JOBS"
+
 # Paths inside the checkout are hashed relative to it, so every clone shares the compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 
 # install_packages [LIST]: the Debian packages of a list (default: scripts/packages.txt).
+# Returns non-zero when some of them are missing and cannot be installed; the caller decides.
 install_packages() {
   local list="${1:-$ROOT/scripts/packages.txt}"
   local wanted missing=()
@@ -23,11 +30,11 @@ install_packages() {
 
   local sudo=()
   if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "Install these packages first: ${missing[*]}" >&2; exit 1; }
+    command -v sudo >/dev/null || { echo "prepare: these packages are missing: ${missing[*]}" >&2; return 1; }
     sudo=(sudo)
   fi
   echo "prepare: installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get update -qq || return 1
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
@@ -47,5 +54,5 @@ configure_build() {
   cmake -S "$ROOT" --preset "$preset" -B "$build_dir" -DJUCE_DIR="$juce_dir" "${launcher[@]}" "$@" >/dev/null
 }
 
-install_packages
+install_packages || { echo "prepare: install the packages above first (as root, or with sudo)" >&2; exit 1; }
 configure_build release "$BUILD_DIR" "$@"

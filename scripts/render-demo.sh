@@ -5,6 +5,7 @@
 #                                   docs/demo.png is the one the README shows
 #   BUILD_DIR=...                   build folder (default: build)
 #   DEMO_DIR=...                    folder for the WAV files (default: demo)
+#   JOBS=N                          parallel build jobs (default: the generator's, every core)
 set -euo pipefail
 
 readonly ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ readonly TOOLS="$BUILD_DIR/tools"
 readonly TRANSPORT=(--tempo 120 --time-signature 4/4 --start -1)
 readonly MODES=("-1 beat" "now" "+1 beat" "+1 bar")
 
-cmake --build "$BUILD_DIR" --parallel 2 --target kelvaro-render kelvaro-clicks kelvaro-plot >/dev/null
+cmake --build "$BUILD_DIR" ${JOBS:+--parallel "$JOBS"} --target kelvaro-render kelvaro-clicks kelvaro-plot >/dev/null
 
 mkdir -p "$DEMO_DIR"
 "$TOOLS/demo/kelvaro-clicks" "${TRANSPORT[@]}" --bars 2 "$DEMO_DIR/clicks.wav"

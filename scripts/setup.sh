@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/prepare.sh"
 readonly HOME_BUNDLES="$BUILD_DIR/home-bundles.tsv"
 
 mapfile -t targets < <(cut -f1 "$HOME_BUNDLES")
-cmake --build "$BUILD_DIR" --parallel 2 --target "${targets[@]}" kelvaro-render
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}" kelvaro-render
 
 # install_bundle BUNDLE FOLDER: replaces an older copy, so no stale file stays behind.
 install_bundle() {

@@ -19,15 +19,15 @@ display=()
 install_packages "$ROOT/scripts/daw-packages.txt" \
   || echo "test: Ardour could not be installed; the Ardour session test will be skipped" >&2
 
-cmake --build "$BUILD_DIR" --parallel 2
-"${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel 2
+cmake --build "$BUILD_DIR" --parallel "$JOBS"
+"${display[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$JOBS"
 
 configure_build asan "$ASAN_BUILD_DIR" -DKELVARO_PASS_THROUGH_BUILD_DIR="$BUILD_DIR"
-cmake --build "$ASAN_BUILD_DIR" --parallel 2
-"${display[@]}" ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel 2
+cmake --build "$ASAN_BUILD_DIR" --parallel "$JOBS"
+"${display[@]}" ctest --test-dir "$ASAN_BUILD_DIR" --output-on-failure --parallel "$JOBS"
 
 configure_build tsan "$TSAN_BUILD_DIR"
-cmake --build "$TSAN_BUILD_DIR" --parallel 2 --target kelvaro_concurrency_tests
+cmake --build "$TSAN_BUILD_DIR" --parallel "$JOBS" --target kelvaro_concurrency_tests
 # LLVM 14's ThreadSanitizer cannot map its shadow memory on kernels with more address
 # randomisation than 28 bits; without randomisation it runs everywhere.
-setarch "$(uname -m)" -R ctest --test-dir "$TSAN_BUILD_DIR" --output-on-failure --label-regex concurrency
+setarch "$(uname -m)" -R ctest --test-dir "$TSAN_BUILD_DIR" --output-on-failure --parallel "$JOBS" --label-regex concurrency

@@ -99,6 +99,8 @@ TEST_F (PackageTest, LintianFindsNoError)
     const auto run = runProgram (juce::File ("/usr/bin/lintian"), { "--fail-on", "error", "--tag-display-limit", "0", package.getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_THAT (run.output.toStdString(), testing::Not (testing::HasSubstr ("E: "))) << run.output;
+    EXPECT_THAT (run.output.toStdString(), testing::Not (testing::AnyOf (testing::HasSubstr ("manpage"), testing::HasSubstr ("manual-page"))))
+        << run.output;
 }
 
 TEST_F (PackageTest, ControlFieldsDescribeIt)
@@ -135,8 +137,14 @@ TEST_F (InstalledPackageTest, PutsEachFileWhereHostsAndUsersLook)
         "share/doc/kelvaro-zanther/README.md",
         "share/doc/kelvaro-zanther/changelog.gz",
         "share/doc/kelvaro-zanther/copyright",
+        "share/doc/kelvaro-zanther/docs/ARCHITECTURE.md",
+        "share/doc/kelvaro-zanther/docs/BUILDING.md",
+        "share/doc/kelvaro-zanther/docs/HOSTS.md",
+        "share/doc/kelvaro-zanther/docs/PERFORMANCE.md",
+        "share/doc/kelvaro-zanther/docs/RENDERER.md",
         "share/doc/kelvaro-zanther/docs/demo.png",
-        "share/doc/kelvaro-zanther/docs/editor.png"));
+        "share/doc/kelvaro-zanther/docs/editor.png",
+        "share/man/man1/kelvaro-render.1.gz"));
 }
 
 TEST_F (InstalledPackageTest, PackagePluginAndRendererCarryTheProjectVersion)
@@ -181,6 +189,30 @@ TEST_F (InstalledPackageTest, RendererPlaysClicksThroughTheInstalledPlugin)
         EXPECT_EQ (late.audio.getSample (channel, clickAt + gridStep), 0.5f);
         EXPECT_EQ (late.audio.getMagnitude (channel, 0, clickAt + gridStep), 0.0f);
     }
+}
+
+// The page is written from the table that --help is made from, so it names each option.
+TEST_F (InstalledPackageTest, ManShowsTheRenderersPageWithEveryOptionOfItsHelp)
+{
+    const auto help = runProgram (installed ("usr/bin/kelvaro-render"), { "--help" });
+    ASSERT_EQ (help.exitCode, 0) << help.output;
+
+    const auto page = runWithEnvironment ({ "MANPATH=" + installed ("usr/share/man").getFullPathName(), "MANPAGER=cat", "MANWIDTH=80" },
+                                          juce::File ("/usr/bin/man"), { "--warnings", "kelvaro-render" });
+    ASSERT_EQ (page.exitCode, 0) << page.output;
+    EXPECT_THAT (page.output.toStdString(), testing::StartsWith ("KELVARO-RENDER(1)"));
+
+    juce::StringArray options;
+
+    for (const auto& line : juce::StringArray::fromLines (help.output))
+        if (line.trimStart().startsWith ("-"))
+            options.add (line.fromFirstOccurrenceOf ("--", true, false).upToFirstOccurrenceOf (" ", false, false));
+
+    EXPECT_GT (options.size(), 20);
+
+    for (const auto& option : options)
+        EXPECT_THAT (page.output.toStdString(), testing::AnyOf (testing::HasSubstr ((option + "\n").toStdString()),
+                                                                testing::HasSubstr ((option + " ").toStdString())));
 }
 
 TEST_F (InstalledPackageTest, Lv2HostsFindThePluginWithItsLatencyPort)

@@ -1,15 +1,30 @@
 #include "HostedFormat.h"
 #include "DocumentInHostState.h"
 
-std::vector<HostedFormat> hostedFormats()
+#include <string_view>
+
+namespace
 {
-    return {
-       #ifdef KELVARO_VST3_BUNDLE_PATH
+    /** A format as the build made it: its name in KELVARO_PLUGIN_FORMATS and its bundles. */
+    struct BuiltFormat
+    {
+        std::string_view name;
+        const char* bundle;
+        const char* passThroughBundle;
+    };
+
+    // Written by tests/support/CMakeLists.txt, one line for each format the hosted tests load.
+    constexpr BuiltFormat builtFormats[] = {
+       #include "BuiltFormats.inc"
+    };
+
+    // What each format makes differ, by its name; hostedFormats() adds the bundles.
+    constexpr HostedFormat describedFormats[] = {
         HostedFormat {
             "VST3",
-            KELVARO_VST3_BUNDLE_PATH,
-            KELVARO_VST3_PASS_THROUGH_BUNDLE_PATH,
-            KELVARO_VST3_BUNDLE_PATH,
+            nullptr,
+            nullptr,
+            nullptr,    // the product's bundle: the scan names the plug-in by its file
             "Fx",
             "1.0.0",
             0,      // the scan reads the module's factory, which tells no buses
@@ -25,12 +40,10 @@ std::vector<HostedFormat> hostedFormats()
             true,   // showsRestoredParameters
             [] (const HostedPlugin& plugin) { return documentInVst3ComponentState (plugin.getComponentState()); },
         },
-       #endif
-       #ifdef KELVARO_LV2_BUNDLE_PATH
         HostedFormat {
             "LV2",
-            KELVARO_LV2_BUNDLE_PATH,
-            KELVARO_LV2_PASS_THROUGH_BUNDLE_PATH,
+            nullptr,
+            nullptr,
             KELVARO_LV2_URI,
             "Plugin",   // the plug-in's LV2 class, the plain lv2:Plugin
             "",         // the scan reads no version
@@ -53,8 +66,47 @@ std::vector<HostedFormat> hostedFormats()
                 return documentInLv2State (lv2State);
             },
         },
-       #endif
     };
+
+    constexpr const HostedFormat* describedFormatNamed (std::string_view name)
+    {
+        for (const auto& format : describedFormats)
+            if (name == format.name)
+                return &format;
+
+        return nullptr;
+    }
+
+    constexpr bool everyBuiltFormatIsDescribed()
+    {
+        for (const auto& built : builtFormats)
+            if (describedFormatNamed (built.name) == nullptr)
+                return false;
+
+        return true;
+    }
+
+    static_assert (everyBuiltFormatIsDescribed(),
+                   "A format that the build makes has no entry in describedFormats, so the hosted tests would never load it");
+}
+
+std::vector<HostedFormat> hostedFormats()
+{
+    std::vector<HostedFormat> formats;
+
+    for (const auto& built : builtFormats)
+    {
+        auto format = *describedFormatNamed (built.name);
+        format.bundle = built.bundle;
+        format.passThroughBundle = built.passThroughBundle;
+
+        if (format.identifier == nullptr)
+            format.identifier = built.bundle;
+
+        formats.push_back (format);
+    }
+
+    return formats;
 }
 
 void PrintTo (const HostedFormat& format, std::ostream* out)

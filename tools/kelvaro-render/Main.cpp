@@ -60,6 +60,12 @@ int main (int argc, char** argv)
             return ExitCode::success;
         }
 
+        if (commandLine.has ("manual-page"))
+        {
+            std::cout << RenderCommandLine::getManualPage();
+            return ExitCode::success;
+        }
+
         return render (RenderCommandLine::read (commandLine));
     });
 }

@@ -52,6 +52,21 @@ juce::Array<juce::File> getSearchOrder()
     return { userBundle, getSystemPluginFolder().getChildFile (getBundleName()) };
 }
 
+juce::StringArray describeInstalledSearchOrder()
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto userBundle = getUserPluginFolder().getChildFile (getBundleName());
+
+   #if JUCE_MAC || JUCE_WINDOWS
+    const auto systemBundle = getSystemPluginFolder().getChildFile (getBundleName()).getFullPathName();
+   #else
+    const auto systemBundle = juce::String (KELVARO_INSTALLED_PLUGIN_FOLDER) + "/" + getBundleName()
+                                + " from the renderer's folder (/usr/lib/vst3 for /usr/bin)";
+   #endif
+
+    return { "~/" + userBundle.getRelativePathFrom (home), systemBundle };
+}
+
 juce::File findDefault()
 {
     for (const auto& candidate : getSearchOrder())

@@ -11,6 +11,11 @@ namespace PluginLocations
     /** The places searched, in order. */
     juce::Array<juce::File> getSearchOrder();
 
+    /** The places an installed renderer searches, as its manual names them: the home as "~",
+        and the system's folder as found from the renderer's own.
+    */
+    juce::StringArray describeInstalledSearchOrder();
+
     /** The first of them that exists; the user's when none does, so that the error names it. */
     juce::File findDefault();
 }

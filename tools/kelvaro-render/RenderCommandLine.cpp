@@ -20,17 +20,28 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
-    /** The places where the plug-in is looked for, one a line, and the parenthesis that
-        closes their list.
+    /** What the options' help tells of the machine: --help of the one it runs on, the manual
+        page of any with the renderer installed.
     */
-    juce::String describeSearchOrder()
+    struct Surroundings
+    {
+        juce::String pluginSearchOrder;   // one place a line
+        juce::String defaultJobs;
+    };
+
+    Surroundings thisMachine()
     {
         juce::StringArray places;
 
         for (const auto& place : PluginLocations::getSearchOrder())
             places.add (place.getFullPathName());
 
-        return places.joinIntoString ("\n") + ")";
+        return { places.joinIntoString ("\n"), "the number of cores, " + juce::String (juce::SystemStats::getNumCpus()) + " here" };
+    }
+
+    Surroundings anyMachine()
+    {
+        return { PluginLocations::describeInstalledSearchOrder().joinIntoString (" and\n"), "the number of cores" };
     }
 
     /** The plug-in's time-offset modes, as "-1 bar, ... or +1 bar". */
@@ -103,7 +114,7 @@ namespace
                 throw usageError ("--tempo-map gives the tempo and time signatures: leave out --" + juce::String (option));
     }
 
-    OptionTable<RenderSettings> getOptionTable()
+    OptionTable<RenderSettings> getOptionTable (const Surroundings& surroundings)
     {
         using Settings = RenderSettings;
 
@@ -115,7 +126,7 @@ namespace
                   setsTrue (&Settings::allowTruncated) },
             } },
             { "Plug-in", {
-                { "plugin", "PATH", "the VST3 bundle (default: the first that exists of\n" + describeSearchOrder(),
+                { "plugin", "PATH", "the VST3 bundle (default: the first that exists of\n" + surroundings.pluginSearchOrder + ")",
                   [] (Settings& settings, const juce::String& path) { settings.plugin = fileFromArgument (path); } },
                 { "offset", "MODE", "Time offset: " + listOfModes() + "\n"
                                     "(default: the plug-in's, now)",
@@ -163,16 +174,33 @@ namespace
                                             "extension (default " + juce::String (RenderFileNames::defaultPattern) + ")",
                   nullptr },
                 { "jobs", "N", "files rendered at the same time, each through its own plug-in instance\n"
-                               "(default: the number of cores, " + juce::String (juce::SystemStats::getNumCpus()) + " here)",
+                               "(default: " + surroundings.defaultJobs + ")",
                   setsWholeNumber (&Settings::jobs, 1, mostJobs, "number of jobs") },
             } },
             { "Other", {
                 { "quiet", {}, "print nothing but errors", setsTrue (&Settings::quiet), OptionValues::last, 'q' },
                 helpOption<Settings>(),
-                // Main answers it before any settings are read.
+                // Main answers these before any settings are read.
                 { "version", {}, "show the version", nullptr },
+                { "manual-page", {}, "print this help as a manual page, in the roff that man reads", nullptr },
             } },
         } };
+    }
+
+    /** What the renderer does, as --help and the manual page tell it. */
+    juce::String describeRender()
+    {
+        return "Renders an audio file through the Kelvaro Zanther VST3 plug-in, hosted as a DAW hosts it:\n"
+               "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
+               "is removed, so that OUTPUT lines up with INPUT and is exactly as long (unless --tail).\n"
+               "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
+               "input's sample rate and channel count, written only once complete and only where it fits.\n";
+    }
+
+    juce::StringArray getExamples()
+    {
+        return { "kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav",
+                 "kelvaro-render --offset \"+1 beat\" --output-dir late --output-name \"{name}-late.wav\" stems/*.wav" };
     }
 
     /** The files to render, which the batch options name with the operands. */
@@ -213,7 +241,7 @@ namespace RenderCommandLine
 
 std::vector<OptionSpec> getOptions()
 {
-    return getOptionTable().getSpecs();
+    return getOptionTable (anyMachine()).getSpecs();
 }
 
 RenderSettings read (const CommandLine& commandLine)
@@ -222,7 +250,7 @@ RenderSettings read (const CommandLine& commandLine)
     checkMapOptions (commandLine);
     readFiles (commandLine, settings);
     settings.plugin = PluginLocations::findDefault();
-    getOptionTable().apply (commandLine, settings);
+    getOptionTable (thisMachine()).apply (commandLine, settings);
     return settings;
 }
 
@@ -231,17 +259,41 @@ juce::String getHelp()
     return "Usage: kelvaro-render [options] INPUT OUTPUT\n"
            "       kelvaro-render [options] --output-dir DIR INPUT...\n"
            "\n"
-           "Renders an audio file through the Kelvaro Zanther VST3 plug-in, hosted as a DAW hosts it:\n"
-           "the transport plays from --start and moves on once per block, and the plug-in's latency\n"
-           "is removed, so that OUTPUT lines up with INPUT and is exactly as long (unless --tail).\n"
-           "INPUT: a mono or stereo " + AudioFiles::describeReadableFormats() + " file. OUTPUT: a WAV file at the\n"
-           "input's sample rate and channel count, written only once complete and only where it fits.\n"
+           + describeRender() +
            "\n"
-           + getOptionTable().getHelp() +
+           + getOptionTable (thisMachine()).getHelp() +
            "\n"
            "Examples:\n"
-           "  kelvaro-render --tempo 96 --offset \"+1 beat\" --crossfade 20 drums.wav drums-late.wav\n"
-           "  kelvaro-render --offset \"+1 beat\" --output-dir late --output-name \"{name}-late.wav\" stems/*.wav\n";
+           "  " + getExamples().joinIntoString ("\n  ") + "\n";
+}
+
+juce::String getManualPage()
+{
+    juce::String page;
+    page << ".TH KELVARO\\-RENDER 1 \"\" \"kelvaro\\-render " << KELVARO_RENDER_VERSION << "\" \"User Commands\"\n"
+         << ".SH NAME\n"
+         << "kelvaro\\-render \\- render audio files through the Kelvaro Zanther plug\\-in\n"
+         << ".SH SYNOPSIS\n"
+         << ".B kelvaro\\-render\n"
+         << "[\\fIoptions\\fR] \\fIINPUT OUTPUT\\fR\n"
+         << ".br\n"
+         << ".B kelvaro\\-render\n"
+         << "[\\fIoptions\\fR] \\fB\\-\\-output\\-dir\\fR \\fIDIR INPUT\\fR...\n"
+         << ".SH DESCRIPTION\n"
+         << ManualPage::escape (describeRender())
+         << ".SH OPTIONS\n"
+         << getOptionTable (anyMachine()).getManual()
+         << ".SH EXIT STATUS\n"
+         << "0 when every file rendered; 1 when one failed; 2 for a command line that cannot run;\n"
+         << "130, 143 and 129 after a stop request (SIGINT, SIGTERM, SIGHUP), which leaves no partial file.\n"
+         << ".SH EXAMPLES\n";
+
+    for (const auto& example : getExamples())
+        page << ".PP\n.nf\n" << ManualPage::escape (example) << "\n.fi\n";
+
+    return page + ".SH SEE ALSO\n"
+                  "The renderer's full manual, with the rules for damaged inputs, in the package's documentation:\n"
+                  ".I /usr/share/doc/kelvaro\\-zanther/docs/RENDERER.md\n";
 }
 
 }

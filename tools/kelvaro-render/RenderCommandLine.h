@@ -13,4 +13,7 @@ namespace RenderCommandLine
     RenderSettings read (const CommandLine& commandLine);
 
     juce::String getHelp();
+
+    /** The help as a manual page, telling what it says of this machine of any. */
+    juce::String getManualPage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ManualPage.h"
 
 #include <functional>
 #include <vector>
@@ -88,6 +89,23 @@ public:
         }
 
         return texts.joinIntoString ("\n");
+    }
+
+    /** The options' part of a manual page: each section as a subsection under its heading. */
+    juce::String getManual() const
+    {
+        juce::String text;
+
+        for (const auto& section : sections)
+        {
+            if (section.heading.isNotEmpty())
+                text << ".SS " << ManualPage::escape (section.heading) << "\n";
+
+            for (const auto& option : section.options)
+                text << ManualPage::describeOption (option.name, option.shortName, option.placeholder, option.help);
+        }
+
+        return text;
     }
 
     /** Sets what the command line gives, option by option in the table's order, so that of
