@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks, then prints their figures per stereo sample and as ratios
-# to the pass-through plug-in, and the renderer's batch form against one run per file.
+# to the history floor and the pass-through plug-in, and the renderer's batch form against
+# one run per file.
 # Extra arguments go to every benchmark program, e.g.
 #   scripts/benchmark.sh --benchmark_repetitions=3
 set -euo pipefail

@@ -18,7 +18,7 @@ using namespace benchmarksession;
 struct RunningEffect
 {
     RunningEffect (int blockSize, Scenario scenarioToRun)
-        : scenario (scenarioToRun), input (blockSize), buffer (numChannels, blockSize)
+        : scenario (scenarioToRun), input (blockSize, Input::repeated), buffer (numChannels, blockSize)
     {
         processor.enableAllBuses();
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -41,7 +41,7 @@ struct RunningEffect
             if (const auto offset = crossfade.nextOffset (buffer.getNumSamples()))
                 processor.timeOffsetParameter->setValueNotifyingHost (*offset);
 
-        input.copyTo (buffer);
+        input.copyNextTo (buffer);
         processor.processBlock (buffer, midi);
         playHead.advance (buffer.getNumSamples(), sampleRate);
     }
@@ -50,7 +50,7 @@ struct RunningEffect
     KelvaroAudioProcessor processor;
     ManualPlayHead playHead;
     EndlessCrossfade crossfade;
-    const FreshInput input;
+    NoiseInput input;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 };
@@ -65,7 +65,7 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
 
     TapEngine::Controls controls { onTime, TapEngine::numSelectableTaps, scenario == Scenario::crossfade ? longestCrossfade : defaultCrossfade };
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
-    const FreshInput input (blockSize);
+    NoiseInput input (blockSize, Input::repeated);
 
     const auto processOneBlock = [&]
     {
@@ -73,7 +73,7 @@ void runEngine (benchmark::State& state, int blockSize, Scenario scenario)
             if (const auto offset = crossfade.nextOffset (blockSize))
                 controls.timeOffset = *offset;
 
-        input.copyTo (buffer);
+        input.copyNextTo (buffer);
         engine.followPosition (MusicalPosition::from (*playHead.getPosition()), (float) sampleRate, controls);
         engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         playHead.advance (blockSize, sampleRate);

@@ -1,7 +1,7 @@
-// The product and a pass-through plug-in built with the same JUCE, each loaded from its VST3
-// bundle through JUCE's VST3 hosting as a DAW loads it, with a plain copy of the same buffers
-// as the memory floor and a ring written and read back a beat late as the floor of the job.
-// Run through scripts/benchmark.sh, which turns the figures into ratios.
+// The product and two yardsticks built with the same JUCE, each loaded from its VST3 bundle
+// through JUCE's VST3 hosting as a DAW loads it: the pass-through, which does nothing, and
+// the history floor, which does the least the job itself needs (a history written and read
+// back a beat late). Run through scripts/benchmark.sh, which turns the figures into ratios.
 
 #include "support/BenchmarkMain.h"
 #include "support/BenchmarkSession.h"
@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,7 +21,7 @@ using namespace benchmarksession;
 // The block size instances are created and prepared with, where the figure is not per block.
 constexpr int preparedBlockSize = 512;
 
-void processHosted (benchmark::State& state, const juce::File& bundle, int blockSize, std::optional<Scenario> scenario)
+void processHosted (benchmark::State& state, const juce::File& bundle, int blockSize, std::optional<Scenario> scenario, Input inputKind)
 {
     PluginUnderTest plugin (sampleRate, blockSize, bundle);
 
@@ -32,8 +31,9 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
         return;
     }
 
+    // The yardsticks have no controls: they play as the product does at "now".
     auto& instance = plugin.getInstance();
-    auto* timeOffset = parameterNamed (instance, "Time offset");
+    auto* timeOffset = scenario.has_value() ? parameterNamed (instance, "Time offset") : nullptr;
     EndlessCrossfade crossfade;
 
     if (scenario.has_value())
@@ -45,14 +45,14 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
     }
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);
-    const FreshInput input (blockSize);
+    NoiseInput input (blockSize, inputKind);
     const auto next = [&]
     {
         if (scenario == Scenario::crossfade)
             if (const auto offset = crossfade.nextOffset (blockSize))
                 timeOffset->setValue (*offset);
 
-        input.copyTo (buffer);
+        input.copyNextTo (buffer);
         plugin.process (buffer);
     };
 
@@ -63,63 +63,6 @@ void processHosted (benchmark::State& state, const juce::File& bundle, int block
     {
         next();
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
-}
-
-// The memory floor: what moving the block from input to output costs at the least.
-void copyBuffers (benchmark::State& state, int blockSize)
-{
-    juce::AudioBuffer<float> input (numChannels, blockSize), output (numChannels, blockSize);
-    fillWithNoise (input);
-
-    for (auto _ : state)
-    {
-        for (auto channel = 0; channel < numChannels; ++channel)
-            std::memcpy (output.getWritePointer (channel), input.getReadPointer (channel), sizeof (float) * (size_t) blockSize);
-
-        benchmark::DoNotOptimize (output.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
-}
-
-// The ring floor: what keeping a history and playing it back a beat late costs at the least.
-// Each block is written into a stereo ring as long as the history at 48 kHz and read back
-// one beat behind, a copy per channel each way (two where the read wraps round the ring).
-void writeAndReadRing (benchmark::State& state, int blockSize)
-{
-    constexpr int ringLength = 1 << 18;
-    constexpr int samplesPerBeat = (int) (sampleRate * 60.0 / beatsPerMinute);
-    juce::AudioBuffer<float> ring (numChannels, ringLength), buffer (numChannels, blockSize);
-    ring.clear();
-    fillWithNoise (buffer);
-    auto writeIndex = 0;
-
-    const auto readBack = [&] (int channel, int start)
-    {
-        const auto first = juce::jmin (blockSize, ringLength - start);
-        auto* out = buffer.getWritePointer (channel);
-        std::memcpy (out, ring.getReadPointer (channel, start), sizeof (float) * (size_t) first);
-        std::memcpy (out + first, ring.getReadPointer (channel), sizeof (float) * (size_t) (blockSize - first));
-    };
-
-    for (auto _ : state)
-    {
-        // Block sizes divide the ring, so a write never wraps.
-        for (auto channel = 0; channel < numChannels; ++channel)
-            std::memcpy (ring.getWritePointer (channel, writeIndex), buffer.getReadPointer (channel), sizeof (float) * (size_t) blockSize);
-
-        const auto readIndex = (writeIndex - samplesPerBeat + ringLength) % ringLength;
-
-        for (auto channel = 0; channel < numChannels; ++channel)
-            readBack (channel, readIndex);
-
-        writeIndex = (writeIndex + blockSize) % ringLength;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
@@ -160,25 +103,30 @@ void residentPerInstance (benchmark::State& state, const juce::File& bundle, dou
     }
 }
 
-juce::File passThroughBundle() { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
+juce::File passThroughBundle()   { return juce::File (KELVARO_PASS_THROUGH_BUNDLE_PATH); }
+juce::File historyFloorBundle()  { return juce::File (KELVARO_HISTORY_FLOOR_BUNDLE_PATH); }
 
 void registerBenchmarks()
 {
     const auto product = PluginUnderTest::getBundle();
     const auto passThrough = passThroughBundle();
 
+    // Every figure at a block size runs in the same program, so their ratios compare.
     for (const auto blockSize : blockSizes)
-    {
-        const auto size = "/" + std::to_string (blockSize);
+        for (const auto input : { Input::fresh, Input::repeated })
+        {
+            const auto suffix = std::string ("/") + nameOf (input) + "/" + std::to_string (blockSize);
+            const auto add = [&] (const std::string& name, const juce::File& bundle, std::optional<Scenario> scenario)
+            {
+                benchmark::RegisterBenchmark ((name + suffix).c_str(), processHosted, bundle, blockSize, scenario, input);
+            };
 
-        benchmark::RegisterBenchmark (("floor.copy" + size).c_str(), copyBuffers, blockSize);
-        benchmark::RegisterBenchmark (("floor.ring" + size).c_str(), writeAndReadRing, blockSize);
-        benchmark::RegisterBenchmark (("passThrough.vst3" + size).c_str(), processHosted, passThrough, blockSize, std::nullopt);
+            add ("passThrough.vst3", passThrough, std::nullopt);
+            add ("historyFloor.vst3", historyFloorBundle(), std::nullopt);
 
-        for (const auto scenario : { Scenario::steady, Scenario::crossfade })
-            benchmark::RegisterBenchmark ((std::string ("zanther.vst3/") + nameOf (scenario) + size).c_str(),
-                                          processHosted, product, blockSize, scenario);
-    }
+            for (const auto scenario : { Scenario::steady, Scenario::crossfade })
+                add (std::string ("zanther.vst3/") + nameOf (scenario), product, scenario);
+        }
 
     benchmark::RegisterBenchmark ("passThrough.vst3.createInstance", createInstance, passThrough)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("zanther.vst3.createInstance", createInstance, product)->Unit (benchmark::kMillisecond);

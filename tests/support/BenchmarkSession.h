@@ -40,23 +40,49 @@ namespace benchmarksession
                 buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
     }
 
-    /** The same noise, handed in as every block's input, as a host hands a plug-in fresh audio.
-        Processing one buffer in place over and over would feed each output back in, and the
-        summed taps of a crossfade would drift up to the limits the input is held to.
+    /** What each block's input is: fresh noise, as a host hands a plug-in new audio, or the
+        same block of noise every time, which stays in the cache.
     */
-    class FreshInput
+    enum class Input
+    {
+        fresh,
+        repeated
+    };
+
+    inline const char* nameOf (Input input)
+    {
+        return input == Input::fresh ? "fresh" : "repeated";
+    }
+
+    /** Noise handed in as every block's input. Processing one buffer in place over and over
+        would feed each output back in, and the summed taps of a crossfade would drift up to
+        the limits the input is held to, so every block is copied in. Fresh input plays as
+        many pairs of noise as the history holds, block after block.
+    */
+    class NoiseInput
     {
     public:
-        explicit FreshInput (int blockSize) : noise (numChannels, blockSize)    { fillWithNoise (noise); }
-
-        void copyTo (juce::AudioBuffer<float>& buffer) const
+        NoiseInput (int blockSize, Input input)
+            : noise (numChannels, input == Input::fresh ? blockSize * juce::jmax (1, freshNoiseSamples / blockSize) : blockSize)
         {
+            fillWithNoise (noise);
+        }
+
+        void copyNextTo (juce::AudioBuffer<float>& buffer)
+        {
+            const auto blockSize = buffer.getNumSamples();
+
             for (auto channel = 0; channel < numChannels; ++channel)
-                buffer.copyFrom (channel, 0, noise, channel, 0, noise.getNumSamples());
+                buffer.copyFrom (channel, 0, noise, channel, start, blockSize);
+
+            start = (start + blockSize) % noise.getNumSamples();
         }
 
     private:
+        static constexpr int freshNoiseSamples = 1 << 18;
+
         juce::AudioBuffer<float> noise;
+        int start = 0;
     };
 
     /** Keeps a crossfade under way for good: at the longest crossfade, a new "Time offset"
