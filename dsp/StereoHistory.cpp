@@ -1,7 +1,5 @@
 #include "StereoHistory.h"
 
-#include "InputRange.h"
-
 #include <cstring>
 
 namespace
@@ -50,17 +48,6 @@ void StereoHistory::growTo (int newLength)
     right = lengthened (right, length, writeIndex, newLength);
     length = newLength;
     mask = (uint32_t) newLength - 1;
-}
-
-void StereoHistory::record (const float* inputLeft, const float* inputRight, int numSamples) noexcept
-{
-    // The newest pair sits at the write index, so a delay of 0 reads it.
-    writeIndex = wrap ((uint32_t) writeIndex + (uint32_t) numSamples);
-
-    forEachSpan (0, numSamples, [this, inputLeft, inputRight] (int offset, int index, int count)
-    {
-        juce::InputRange::copyClamped (left + index, right + index, inputLeft + offset, inputRight + offset, count);
-    });
 }
 
 int StereoHistory::longestRunReadableAt (int delay) const noexcept

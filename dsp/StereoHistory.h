@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InputRange.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -28,9 +30,19 @@ public:
     void growTo (int newLength);
 
     /** Appends a run of pairs as the host sent them, held to the frame's InputRange. In mono
-        (left == right) both rings keep the one channel.
+        (left == right) both rings keep the one channel. Inline, so that the engine's widest
+        loops take it in.
     */
-    void record (const float* left, const float* right, int numSamples) noexcept;
+    void record (const float* inputLeft, const float* inputRight, int numSamples) noexcept
+    {
+        // The newest pair sits at the write index, so a delay of 0 reads it.
+        writeIndex = wrap ((uint32_t) writeIndex + (uint32_t) numSamples);
+
+        forEachSpan (0, numSamples, [this, inputLeft, inputRight] (int offset, int index, int count)
+        {
+            juce::InputRange::copyClamped (left + index, right + index, inputLeft + offset, inputRight + offset, count);
+        });
+    }
 
     /** The longest delay that reads a pair recorded within the history: its oldest one. */
     int getLongestDelay() const noexcept    { return length - 1; }

@@ -239,6 +239,26 @@ void TapEngine::processRun (float* left, float* right, int numSamples, Output ou
 
 void TapEngine::processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
 {
+   #if KELVARO_HAS_AVX2_LOOPS
+    if (activeVectorUnit() == VectorUnit::avx2)
+    {
+        processPiecesOnAvx2 (left, right, numSamples, output, inputDelay);
+        return;
+    }
+   #endif
+
+    processPiecesOnBaseline (left, right, numSamples, output, inputDelay);
+}
+
+#if KELVARO_HAS_AVX2_LOOPS
+void TapEngine::processPiecesOnAvx2 (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
+{
+    processPiecesOnBaseline (left, right, numSamples, output, inputDelay);
+}
+#endif
+
+void TapEngine::processPiecesOnBaseline (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
+{
     while (numSamples > 0)
     {
         const auto pieceLength = juce::jmin (numSamples, longestPiece (output, inputDelay));

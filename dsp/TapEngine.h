@@ -10,6 +10,7 @@
 #include "MusicalPosition.h"
 #include "SmoothedGain.h"
 #include "StereoHistory.h"
+#include "VectorUnit.h"
 
 /** Plays a long input history back through taps set at musical distances around one
     beat of the host tempo. Reporting one beat as latency puts the middle tap on time;
@@ -114,6 +115,10 @@ private:
 
     void processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
     void processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
+    void processPiecesOnBaseline (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
+   #if KELVARO_HAS_AVX2_LOOPS
+    KELVARO_AVX2_LOOPS void processPiecesOnAvx2 (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
+   #endif
     int longestPiece (Output output, int inputDelay) const noexcept;
 
     int mixWhileRamping (float* left, float* right, int numSamples) noexcept;

@@ -1,9 +1,10 @@
 // The effect works a run of samples at a time. Over long scripted sessions that a host
 // could play, it must give exactly what working one sample at a time gives: every output
-// bit, the sample of every switch, every reported latency.
+// bit, the sample of every switch, every reported latency, on every vector unit.
 
 #include "EffectControls.h"
 #include "PluginProcessor.h"
+#include "VectorUnit.h"
 #include "support/ReferenceTapEffect.h"
 #include "support/SteeredPlayHead.h"
 
@@ -13,6 +14,13 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <tuple>
+
+// At global scope, beside the type, where the test's printer looks for it.
+std::ostream& operator<< (std::ostream& stream, VectorUnit unit)
+{
+    return stream << (unit == VectorUnit::avx2 ? "AVX2" : "baseline");
+}
 
 namespace
 {
@@ -238,12 +246,30 @@ private:
     bool hasPlayHead = true;
 };
 
-class RunAtATime : public testing::TestWithParam<Session> {};
+/** Runs the product's loops on one vector unit while it lives. */
+class ScopedVectorUnit
+{
+public:
+    explicit ScopedVectorUnit (VectorUnit unit)    { chooseVectorUnit (unit); }
+    ~ScopedVectorUnit()                             { chooseVectorUnit (previous); }
+
+private:
+    const VectorUnit previous = activeVectorUnit();
+};
+
+// Each vector unit the loops are compiled for, on this machine where it runs them.
+class RunAtATime : public testing::TestWithParam<std::tuple<Session, VectorUnit>> {};
 
 TEST_P (RunAtATime, MatchesTheEffectWorkedOneSampleAtATime)
 {
-    TwinEffects effects (GetParam());
-    ScriptedSession session (effects, GetParam().seed, GetParam().range);
+    const auto& [sessionToPlay, unit] = GetParam();
+
+    if (! canRun (unit))
+        GTEST_SKIP() << "this machine does not run " << unit;
+
+    const ScopedVectorUnit vectorUnit (unit);
+    TwinEffects effects (sessionToPlay);
+    ScriptedSession session (effects, sessionToPlay.seed, sessionToPlay.range);
 
     for (auto block = 0; block < numBlocks; ++block)
     {
@@ -258,15 +284,16 @@ TEST_P (RunAtATime, MatchesTheEffectWorkedOneSampleAtATime)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sessions, RunAtATime,
-                          testing::Values (Session { 44100.0, true, 1 },
-                                           Session { 48000.0, true, 2 },
-                                           Session { 96000.0, true, 3 },
-                                           Session { 192000.0, true, 4 },
-                                           Session { 44100.0, false, 5 },
-                                           Session { 48000.0, false, 6 },
-                                           Session { 192000.0, false, 7 },
-                                           Session { 48000.0, true, 8, Range::edges },
-                                           Session { 192000.0, true, 9, Range::edges },
-                                           Session { 44100.0, false, 10, Range::edges }));
+                          testing::Combine (testing::Values (Session { 44100.0, true, 1 },
+                                                             Session { 48000.0, true, 2 },
+                                                             Session { 96000.0, true, 3 },
+                                                             Session { 192000.0, true, 4 },
+                                                             Session { 44100.0, false, 5 },
+                                                             Session { 48000.0, false, 6 },
+                                                             Session { 192000.0, false, 7 },
+                                                             Session { 48000.0, true, 8, Range::edges },
+                                                             Session { 192000.0, true, 9, Range::edges },
+                                                             Session { 44100.0, false, 10, Range::edges }),
+                                            testing::Values (VectorUnit::baseline, VectorUnit::avx2)));
 
 } // namespace

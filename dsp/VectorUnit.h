@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The vector units that the sound's loops are compiled for. Every one gives the same bits:
+    the loops keep their order of operations, and none fuses a multiply with an add.
+*/
+enum class VectorUnit
+{
+    baseline,  // what every machine of the build's architecture has (SSE2 on x86-64)
+    avx2       // x86's eight-lane float vectors, where the compiler can target them
+};
+
+/** Whether this machine runs the sound's loops on the unit. */
+bool canRun (VectorUnit unit) noexcept;
+
+/** The unit the sound's loops use: the widest this machine runs, unless chosen otherwise. */
+VectorUnit activeVectorUnit() noexcept;
+
+/** Makes the sound's loops use a unit that this machine runs, from their next run on; one it
+    cannot run is ignored. For the tests that hold every unit's output to the reference.
+*/
+void chooseVectorUnit (VectorUnit unit) noexcept;
+
+// The loops' widest form: a function with this in front is compiled for AVX2 with everything
+// it calls inlined into it, so that the loops inside vectorise eight lanes wide.
+#if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
+ #define KELVARO_HAS_AVX2_LOOPS 1
+ #define KELVARO_AVX2_LOOPS __attribute__ ((target ("avx2"), flatten))
+#else
+ #define KELVARO_HAS_AVX2_LOOPS 0
+#endif
