@@ -49,9 +49,3 @@ void StereoHistory::growTo (int newLength)
     length = newLength;
     mask = (uint32_t) newLength - 1;
 }
-
-int StereoHistory::longestRunReadableAt (int delay) const noexcept
-{
-    const auto delayInRing = wrap ((uint32_t) delay);
-    return delayInRing == 0 ? length : length - delayInRing;
-}

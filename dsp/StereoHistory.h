@@ -60,7 +60,11 @@ public:
     /** The longest run that can be recorded in one go and then read back at this delay: a
         longer one would overwrite pairs that its first samples still have to read.
     */
-    int longestRunReadableAt (int delay) const noexcept;
+    int longestRunReadableAt (int delay) const noexcept
+    {
+        const auto delayInRing = wrap ((uint32_t) delay);
+        return delayInRing == 0 ? length : length - delayInRing;
+    }
 
     /** Calls span (offset, ringIndex, count) for the contiguous pieces of the ring that hold
         the last numSamples pairs as heard `delay` samples late; offset counts from the run's

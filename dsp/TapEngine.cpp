@@ -239,46 +239,29 @@ void TapEngine::processRun (float* left, float* right, int numSamples, Output ou
 
 void TapEngine::processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
 {
-   #if KELVARO_HAS_AVX2_LOOPS
-    if (activeVectorUnit() == VectorUnit::avx2)
+    runOnActiveVectorUnit ([&]
     {
-        processPiecesOnAvx2 (left, right, numSamples, output, inputDelay);
-        return;
-    }
-   #endif
-
-    processPiecesOnBaseline (left, right, numSamples, output, inputDelay);
-}
-
-#if KELVARO_HAS_AVX2_LOOPS
-void TapEngine::processPiecesOnAvx2 (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
-{
-    processPiecesOnBaseline (left, right, numSamples, output, inputDelay);
-}
-#endif
-
-void TapEngine::processPiecesOnBaseline (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
-{
-    while (numSamples > 0)
-    {
-        const auto pieceLength = juce::jmin (numSamples, longestPiece (output, inputDelay));
-        history.record (left, right, pieceLength);
-
-        if (output == Output::tapMix)
+        while (numSamples > 0)
         {
-            const auto numRamped = mixWhileRamping (left, right, pieceLength);
-            mixSteady (left + numRamped, right + numRamped, pieceLength - numRamped);
-        }
-        else
-        {
-            advanceGains (pieceLength);
-            playBack (left, right, pieceLength, inputDelay);
-        }
+            const auto pieceLength = juce::jmin (numSamples, longestPiece (output, inputDelay));
+            history.record (left, right, pieceLength);
 
-        left += pieceLength;
-        right += pieceLength;
-        numSamples -= pieceLength;
-    }
+            if (output == Output::tapMix)
+            {
+                const auto numRamped = mixWhileRamping (left, right, pieceLength);
+                mixSteady (left + numRamped, right + numRamped, pieceLength - numRamped);
+            }
+            else
+            {
+                advanceGains (pieceLength);
+                playBack (left, right, pieceLength, inputDelay);
+            }
+
+            left += pieceLength;
+            right += pieceLength;
+            numSamples -= pieceLength;
+        }
+    });
 }
 
 int TapEngine::longestPiece (Output output, int inputDelay) const noexcept

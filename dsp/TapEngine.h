@@ -115,10 +115,6 @@ private:
 
     void processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
     void processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
-    void processPiecesOnBaseline (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
-   #if KELVARO_HAS_AVX2_LOOPS
-    KELVARO_AVX2_LOOPS void processPiecesOnAvx2 (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
-   #endif
     int longestPiece (Output output, int inputDelay) const noexcept;
 
     int mixWhileRamping (float* left, float* right, int numSamples) noexcept;

@@ -22,11 +22,26 @@ VectorUnit activeVectorUnit() noexcept;
 */
 void chooseVectorUnit (VectorUnit unit) noexcept;
 
-// The loops' widest form: a function with this in front is compiled for AVX2 with everything
-// it calls inlined into it, so that the loops inside vectorise eight lanes wide.
 #if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
  #define KELVARO_HAS_AVX2_LOOPS 1
- #define KELVARO_AVX2_LOOPS __attribute__ ((target ("avx2"), flatten))
 #else
  #define KELVARO_HAS_AVX2_LOOPS 0
 #endif
+
+/** Runs loops (a callable) on the active vector unit: for AVX2, compiled for it with every
+    call inside inlined, so that the loops vectorise eight lanes wide. Every loop that the
+    callable reaches must be inline, in the caller's file or a header.
+*/
+template <typename Loops>
+void runOnActiveVectorUnit (Loops&& loops) noexcept
+{
+   #if KELVARO_HAS_AVX2_LOOPS
+    if (activeVectorUnit() == VectorUnit::avx2)
+    {
+        [&loops]() __attribute__ ((target ("avx2"), flatten)) { loops(); }();
+        return;
+    }
+   #endif
+
+    loops();
+}

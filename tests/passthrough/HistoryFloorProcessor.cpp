@@ -1,6 +1,7 @@
 #include "YardstickProcessor.h"
 
 #include "InputRange.h"
+#include "VectorUnit.h"
 
 #include <cstring>
 
@@ -8,7 +9,8 @@
     block to the frame's input range as it writes it into a history of 2^18 pairs, and copies
     the block out again as it was one beat of the host's tempo earlier, in at most two runs
     each way. The block's own work is that of every such effect: denormals off, the host's
-    position read once. No taps, gains or crossfades.
+    position read once. No taps, gains or crossfades. Its loops run on the vector unit that
+    the product's do.
 */
 class HistoryFloorProcessor final : public YardstickProcessor
 {
@@ -78,18 +80,21 @@ private:
     {
         const auto isStereo = inRight != inLeft;
 
-        forEachRun (writeIndex, numSamples, [&] (int offset, int index, int count)
+        runOnActiveVectorUnit ([&]
         {
-            juce::InputRange::copyClamped (left + index, (isStereo ? right : left) + index,
-                                           inLeft + offset, inRight + offset, count);
-        });
+            forEachRun (writeIndex, numSamples, [&] (int offset, int index, int count)
+            {
+                juce::InputRange::copyClamped (left + index, (isStereo ? right : left) + index,
+                                               inLeft + offset, inRight + offset, count);
+            });
 
-        forEachRun (writeIndex - (uint32_t) delay, numSamples, [&] (int offset, int index, int count)
-        {
-            std::memcpy (inLeft + offset, left + index, sizeof (float) * (size_t) count);
+            forEachRun (writeIndex - (uint32_t) delay, numSamples, [&] (int offset, int index, int count)
+            {
+                std::memcpy (inLeft + offset, left + index, sizeof (float) * (size_t) count);
 
-            if (isStereo)
-                std::memcpy (inRight + offset, right + index, sizeof (float) * (size_t) count);
+                if (isStereo)
+                    std::memcpy (inRight + offset, right + index, sizeof (float) * (size_t) count);
+            });
         });
 
         writeIndex += (uint32_t) numSamples;
