@@ -39,6 +39,15 @@ namespace
         return numAudible;
     }
 
+    /** Silences a run of pairs; in mono (left == right) the one channel. */
+    void silence (float* left, float* right, int numSamples) noexcept
+    {
+        std::fill (left, left + numSamples, 0.0f);
+
+        if (right != left)
+            std::fill (right, right + numSamples, 0.0f);
+    }
+
     /** A run of one tap in each channel: where it is mixed into and where it is read from. */
     template <size_t numChannels>
     struct TapRun
@@ -48,10 +57,11 @@ namespace
     };
 
     /** Adds a tap's run to the mix of every channel at once, each sample at the amplitude of
-        its power gain; where not every gain is audible, only the audible samples.
+        its power gain; where not every gain is audible, only the audible samples. The first
+        tap of a mix starts it from +0, as adding to a silent mix does.
     */
     template <size_t numChannels>
-    void addRamped (const TapRun<numChannels>& run, const float* gains, int numSamples, bool isAudibleThroughout) noexcept
+    void addRamped (const TapRun<numChannels>& run, const float* gains, int numSamples, bool isAudibleThroughout, bool startsMix) noexcept
     {
         // The gains ramp in power, so opposite linear ramps keep the summed power constant.
         if (isAudibleThroughout)
@@ -61,7 +71,7 @@ namespace
                 const auto amplitude = std::sqrt (gains[i]);
 
                 for (size_t c = 0; c < numChannels; ++c)
-                    run.mix[c][i] += amplitude * run.source[c][i];
+                    run.mix[c][i] = (startsMix ? 0.0f : run.mix[c][i]) + amplitude * run.source[c][i];
             }
 
             return;
@@ -75,8 +85,9 @@ namespace
 
             for (size_t c = 0; c < numChannels; ++c)
             {
-                const auto withSource = run.mix[c][i] + amplitude * run.source[c][i];
-                run.mix[c][i] = isAudible ? withSource : run.mix[c][i];
+                const auto before = startsMix ? 0.0f : run.mix[c][i];
+                const auto withSource = before + amplitude * run.source[c][i];
+                run.mix[c][i] = isAudible ? withSource : before;
             }
         }
     }
@@ -88,7 +99,15 @@ namespace
     template <size_t numChannels>
     void addSteady (const TapRun<numChannels>& run, float amplitude, int numSamples, bool startsMix) noexcept
     {
-        if (startsMix)
+        if (startsMix && juce::exactlyEqual (amplitude, 1.0f))
+        {
+            // A settled tap: a gain of exactly one changes no bit of what it multiplies, under
+            // any denormal mode, so the multiply is left out.
+            for (int i = 0; i < numSamples; ++i)
+                for (size_t c = 0; c < numChannels; ++c)
+                    run.mix[c][i] = 0.0f + run.source[c][i];
+        }
+        else if (startsMix)
         {
             for (int i = 0; i < numSamples; ++i)
                 for (size_t c = 0; c < numChannels; ++c)
@@ -224,14 +243,19 @@ std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t 
 //==============================================================================
 void TapEngine::processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
 {
-    // The sample that crossed the grid step still plays the taps as they were.
+    // The sample that crossed the grid step still plays the taps as they were. A handover
+    // that moves no tap sounds the same a sample earlier, and leaves the run whole.
     if (handover.isDue && numSamples > 0)
     {
-        processPieces (left, right, 1, output, inputDelay);
+        if (handoverMovesTaps())
+        {
+            processPieces (left, right, 1, output, inputDelay);
+            ++left;
+            ++right;
+            --numSamples;
+        }
+
         handOver();
-        ++left;
-        ++right;
-        --numSamples;
     }
 
     processPieces (left, right, numSamples, output, inputDelay);
@@ -284,8 +308,6 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
     if (! isRamping())
         return 0;
 
-    const auto isStereo = right != left;
-
     // Taps that neither sound nor move leave the mix alone and need no advancing.
     std::array<size_t, numTaps> liveTaps {};
     std::array<int, numTaps> firstReads {};
@@ -308,10 +330,7 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
     do
     {
         const auto stretch = juce::jmin (rampStretch, numSamples - done);
-        std::fill (left + done, left + done + stretch, 0.0f);
-
-        if (isStereo)
-            std::fill (right + done, right + done + stretch, 0.0f);
+        auto startsMix = true;
 
         for (size_t j = 0; j < numLive; ++j)
         {
@@ -333,9 +352,14 @@ int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexc
             forEachTapRun (history, left + done, right + done, history.wrap ((uint32_t) firstReads[j] + (uint32_t) done), stretch,
                            [&] (const auto& run, int offset, int count)
             {
-                addRamped (run, gains.data() + offset, count, isAudibleThroughout);
+                addRamped (run, gains.data() + offset, count, isAudibleThroughout, startsMix);
             });
+
+            startsMix = false;
         }
+
+        if (startsMix)
+            silence (left + done, right + done, stretch);
 
         done += stretch;
     }
@@ -351,7 +375,6 @@ bool TapEngine::isRamping() const noexcept
 
 void TapEngine::mixSteady (float* left, float* right, int numSamples) const noexcept
 {
-    const auto isStereo = right != left;
     auto startsMix = true;
 
     for (size_t k = 0; k < taps.size(); ++k)
@@ -371,12 +394,7 @@ void TapEngine::mixSteady (float* left, float* right, int numSamples) const noex
     }
 
     if (startsMix)
-    {
-        std::fill (left, left + numSamples, 0.0f);
-
-        if (isStereo)
-            std::fill (right, right + numSamples, 0.0f);
-    }
+        silence (left, right, numSamples);
 }
 
 void TapEngine::playBack (float* left, float* right, int numSamples, int delay) const noexcept
@@ -407,7 +425,7 @@ void TapEngine::handOver() noexcept
 
     for (size_t k = 0; k < taps.size(); ++k)
     {
-        taps[k].target = (int) k == handover.tap ? 1.0f : 0.0f;
+        taps[k].target = handoverTargetOf (k);
         taps[k].mode = SmoothedGain::linearRamp;
     }
 
@@ -427,8 +445,32 @@ void TapEngine::handOver() noexcept
     }
 
     // The spare taps keep their delays.
-    const auto delays = delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep, history.getLongestDelay());
+    const auto delays = handoverDelays();
     std::copy (delays.begin(), delays.end(), tapDelays.begin());
+}
+
+float TapEngine::handoverTargetOf (size_t tap) const noexcept
+{
+    return (int) tap == handover.tap ? 1.0f : 0.0f;
+}
+
+std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::handoverDelays() const noexcept
+{
+    return delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep, history.getLongestDelay());
+}
+
+bool TapEngine::handoverMovesTaps() const noexcept
+{
+    // Settled taps keep their gains where the targets stay, whatever steps a handover sets.
+    if (isRamping())
+        return true;
+
+    for (size_t k = 0; k < taps.size(); ++k)
+        if (! juce::exactlyEqual (taps[k].target, handoverTargetOf (k)))
+            return true;
+
+    const auto delays = handoverDelays();
+    return ! std::equal (delays.begin(), delays.end(), tapDelays.begin());
 }
 
 bool TapEngine::sounds (size_t tap) const noexcept

@@ -123,6 +123,9 @@ private:
     void advanceGains (int numSamples) noexcept;
 
     void handOver() noexcept;
+    bool handoverMovesTaps() const noexcept;
+    float handoverTargetOf (size_t tap) const noexcept;
+    std::array<int32_t, numSelectableTaps> handoverDelays() const noexcept;
     bool isRamping() const noexcept;
     bool sounds (size_t tap) const noexcept;
     bool isLive (size_t tap) const noexcept;

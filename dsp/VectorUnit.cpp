@@ -6,7 +6,11 @@ namespace
 {
     VectorUnit widestOnThisMachine() noexcept
     {
-        return canRun (VectorUnit::avx2) ? VectorUnit::avx2 : VectorUnit::baseline;
+        for (const auto unit : { VectorUnit::avx512, VectorUnit::avx2 })
+            if (canRun (unit))
+                return unit;
+
+        return VectorUnit::baseline;
     }
 
     std::atomic<VectorUnit> active { widestOnThisMachine() };
@@ -17,11 +21,11 @@ bool canRun (VectorUnit unit) noexcept
     if (unit == VectorUnit::baseline)
         return true;
 
-   #if KELVARO_HAS_AVX2_LOOPS
-    // Also asks whether the system saves the eight-lane registers. This may run before the
+   #if KELVARO_HAS_WIDE_VECTOR_LOOPS
+    // Also asks whether the system saves the wide registers. This may run before the
     // compiler's own start-up code has looked at the processor.
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
+    return unit == VectorUnit::avx512 ? __builtin_cpu_supports ("avx512f") : __builtin_cpu_supports ("avx2");
    #else
     return false;
    #endif

@@ -8,7 +8,8 @@
 enum class VectorUnit
 {
     baseline,  // what every machine of the build's architecture has (SSE2 on x86-64)
-    avx2       // x86's eight-lane float vectors, where the compiler can target them
+    avx2,      // x86's eight-lane float vectors, where the compiler can target them
+    avx512     // x86's sixteen-lane float vectors, likewise
 };
 
 /** Whether this machine runs the sound's loops on the unit. */
@@ -23,23 +24,32 @@ VectorUnit activeVectorUnit() noexcept;
 void chooseVectorUnit (VectorUnit unit) noexcept;
 
 #if JUCE_INTEL && (JUCE_GCC || JUCE_CLANG)
- #define KELVARO_HAS_AVX2_LOOPS 1
+ #define KELVARO_HAS_WIDE_VECTOR_LOOPS 1
 #else
- #define KELVARO_HAS_AVX2_LOOPS 0
+ #define KELVARO_HAS_WIDE_VECTOR_LOOPS 0
 #endif
 
-/** Runs loops (a callable) on the active vector unit: for AVX2, compiled for it with every
-    call inside inlined, so that the loops vectorise eight lanes wide. Every loop that the
-    callable reaches must be inline, in the caller's file or a header.
+/** Runs loops (a callable) on the active vector unit: for a wide one, compiled for it with
+    every call inside inlined, so that the loops vectorise as wide as it is. Every loop that
+    the callable reaches must be inline, in the caller's file or a header, and its file must
+    not let the compiler fuse multiplies with adds (-ffp-contract=off), which AVX-512 offers.
 */
 template <typename Loops>
 void runOnActiveVectorUnit (Loops&& loops) noexcept
 {
-   #if KELVARO_HAS_AVX2_LOOPS
-    if (activeVectorUnit() == VectorUnit::avx2)
+   #if KELVARO_HAS_WIDE_VECTOR_LOOPS
+    switch (activeVectorUnit())
     {
-        [&loops]() __attribute__ ((target ("avx2"), flatten)) { loops(); }();
-        return;
+        case VectorUnit::avx512:
+            [&loops]() __attribute__ ((target ("avx512f"), flatten)) { loops(); }();
+            return;
+
+        case VectorUnit::avx2:
+            [&loops]() __attribute__ ((target ("avx2"), flatten)) { loops(); }();
+            return;
+
+        case VectorUnit::baseline:
+            break;
     }
    #endif
 

@@ -19,7 +19,14 @@
 // At global scope, beside the type, where the test's printer looks for it.
 std::ostream& operator<< (std::ostream& stream, VectorUnit unit)
 {
-    return stream << (unit == VectorUnit::avx2 ? "AVX2" : "baseline");
+    switch (unit)
+    {
+        case VectorUnit::baseline:  return stream << "baseline";
+        case VectorUnit::avx2:      return stream << "AVX2";
+        case VectorUnit::avx512:    return stream << "AVX-512";
+    }
+
+    return stream;
 }
 
 namespace
@@ -294,6 +301,6 @@ INSTANTIATE_TEST_SUITE_P (Sessions, RunAtATime,
                                                              Session { 48000.0, true, 8, Range::edges },
                                                              Session { 192000.0, true, 9, Range::edges },
                                                              Session { 44100.0, false, 10, Range::edges }),
-                                            testing::Values (VectorUnit::baseline, VectorUnit::avx2)));
+                                            testing::Values (VectorUnit::baseline, VectorUnit::avx2, VectorUnit::avx512)));
 
 } // namespace
