@@ -17,7 +17,7 @@
 #include <tuple>
 
 // At global scope, beside the type, where the test's printer looks for it.
-std::ostream& operator<< (std::ostream& stream, VectorUnit unit)
+static std::ostream& operator<< (std::ostream& stream, VectorUnit unit)
 {
     switch (unit)
     {
