@@ -18,11 +18,13 @@ trap 'rm -rf "$results"' EXIT
 options=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
          --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 "${extra_options[@]}")
 
-# Opening the editor needs an X display; Xvfb gives one where there is none.
+# Opening the editor needs an X display, and JUCE's hosting connects to one, falling back to
+# :0 where none is named; Xvfb gives each program its own, so that no display it borrowed can
+# go away midway.
 display=()
 [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null && display=(xvfb-run -a)
 
-"$BUILD_DIR/tests/benchmarks/kelvaro_hosted_benchmarks" "${options[@]}" \
+"${display[@]}" "$BUILD_DIR/tests/benchmarks/kelvaro_hosted_benchmarks" "${options[@]}" \
     --benchmark_out="$results/hosted.json" --benchmark_out_format=json >/dev/null
 "${display[@]}" "$BUILD_DIR/tests/benchmarks/kelvaro_benchmarks" "${options[@]}" \
     --benchmark_out="$results/effect.json" --benchmark_out_format=json >/dev/null
