@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "DesktopScale.h"
 #include "KelvaroBuildNumber.h"
 
 #include <cstdio>
@@ -49,6 +50,10 @@ ZantherAudioProcessorEditor::ZantherAudioProcessorEditor (KelvaroAudioProcessor&
       audioProcessor (processorToEdit)
 {
     setSize (editorWidth, editorHeight);
+
+    // The desktop's scale until the host gives its own, which always wins; the wrapper asks
+    // the host for the scaled size.
+    setScaleFactor (getDesktopScale());
 
     timeOffsetSlider.setBounds (timeOffsetKnobBounds);
     crossfadeSlider.setBounds (crossfadeKnobBounds);
