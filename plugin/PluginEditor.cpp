@@ -117,6 +117,10 @@ void ZantherAudioProcessorEditor::paint (juce::Graphics& g)
 
 void ZantherAudioProcessorEditor::resized()
 {
+    // The layout is fixed. JUCE's wrappers give the editor back its size through the host's
+    // window, rounded to whole pixels at the host's scale, which a change of scale can leave
+    // a pixel larger.
+    setSize (editorWidth, editorHeight);
 }
 
 //==============================================================================
