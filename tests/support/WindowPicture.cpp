@@ -105,14 +105,15 @@ unsigned long findTopLevelWindow (const juce::String& name)
 
     for (auto window : getChildren (display.get(), DefaultRootWindow (display.get())))
     {
-        char* windowName = nullptr;
+        // GTK names its windows in compound text, which XFetchName does not read.
+        XTextProperty windowName {};
 
-        if (XFetchName (display.get(), window, &windowName) != 0 && windowName != nullptr)
+        if (XGetWMName (display.get(), window, &windowName) != 0 && windowName.value != nullptr)
         {
-            if (name == juce::String::fromUTF8 (windowName))
+            if (name == juce::String::fromUTF8 ((const char*) windowName.value, (int) windowName.nitems))
                 found = window;
 
-            XFree (windowName);
+            XFree (windowName.value);
         }
 
         if (found != 0)
@@ -124,7 +125,7 @@ unsigned long findTopLevelWindow (const juce::String& name)
     return found;
 }
 
-std::vector<unsigned long> findFirstDescendants (unsigned long window)
+std::vector<unsigned long> findLargestDescendants (unsigned long window)
 {
     std::vector<unsigned long> chain;
     auto display = connect();
@@ -137,8 +138,22 @@ std::vector<unsigned long> findFirstDescendants (unsigned long window)
     for (auto current = (Window) window; current != 0;)
     {
         chain.push_back (current);
-        const auto children = getChildren (display.get(), current);
-        current = children.empty() ? 0 : children.front();
+        Window largest = 0;
+        long largestArea = 0;
+
+        for (auto child : getChildren (display.get(), current))
+        {
+            XWindowAttributes attributes {};
+
+            if (XGetWindowAttributes (display.get(), child, &attributes) != 0
+                && (long) attributes.width * attributes.height > largestArea)
+            {
+                largest = child;
+                largestArea = (long) attributes.width * attributes.height;
+            }
+        }
+
+        current = largest;
     }
 
     XSync (display.get(), False);

@@ -14,8 +14,8 @@ juce::Image captureWindow (unsigned long window);
 /** The top-level window of that name, or 0. */
 unsigned long findTopLevelWindow (const juce::String& name);
 
-/** The window, its first child, that one's first child and so on down to a window with none. */
-std::vector<unsigned long> findFirstDescendants (unsigned long window);
+/** The window, its largest child, that one's largest child and so on down to a window with none. */
+std::vector<unsigned long> findLargestDescendants (unsigned long window);
 
 /** A window's size in pixels; empty if the window is not there. */
 juce::Rectangle<int> getWindowSize (unsigned long window);
