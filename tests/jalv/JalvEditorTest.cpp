@@ -13,6 +13,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 namespace
 {
 constexpr int desktopScale = 2;
@@ -22,7 +24,8 @@ constexpr int hostTimeoutMs = 20000;
 constexpr int scaledWidth = 540;
 constexpr int scaledHeight = 510;
 
-const juce::String jackServerName ("kelvaro-jalv-test");
+// Of this run's own, as another run may be under way on the machine.
+const juce::String jackServerName ("kelvaro-jalv-test-" + juce::String ((int) getpid()));
 
 /** The frame that jalv embeds the editor's window in, and that window, once both are there. */
 struct EmbeddedEditor

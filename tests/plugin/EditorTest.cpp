@@ -508,7 +508,9 @@ TEST_P (ScaledKnobGestures, MoveTheValueAsFarAtTwiceTheScaleAsAtOnce)
     EXPECT_FLOAT_EQ (valueAfterGestureAt (2.0f), atOne);
 
     if (GetParam().expected >= 0.0)
+    {
         EXPECT_NEAR (atOne, GetParam().expected, 1.0e-6);
+    }
 }
 
 // A drag sweeps the whole range over 250 units, or over 2500 with Alt held at its start.
