@@ -4,12 +4,12 @@
 # version), the caller stops the configure step and says what the patch mends.
 include_guard(GLOBAL)
 
-# Writes SOURCE with PATCH applied to DESTINATION, which is touched only when its text changes,
-# so that configuring again rebuilds nothing; a change to either file configures again. Sets
-# FAILURE to why the patch did not apply, or to empty.
-function(kelvaro_write_patched_juce_file source destination patch failure)
+# Writes SOURCE with PATCHES (a list, applied in its order) applied to DESTINATION, which is
+# touched only when its text changes, so that configuring again rebuilds nothing; a change to
+# any of the files configures again. Sets FAILURE to why a patch did not apply, or to empty.
+function(kelvaro_write_patched_juce_file source destination patches failure)
     set(${failure} "" PARENT_SCOPE)
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}" "${patch}")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}" ${patches})
     find_program(KELVARO_PATCH_PROGRAM patch)
 
     if(NOT KELVARO_PATCH_PROGRAM)
@@ -24,17 +24,19 @@ function(kelvaro_write_patched_juce_file source destination patch failure)
     set(scratch "${CMAKE_BINARY_DIR}/juce_patch_scratch/${name}")
     file(WRITE "${scratch}" "${text}")
 
-    execute_process(
-        COMMAND "${KELVARO_PATCH_PROGRAM}" --batch --forward --silent --no-backup-if-mismatch
-                --reject-file=- "${scratch}" "${patch}"
-        RESULT_VARIABLE patch_result
-        OUTPUT_VARIABLE patch_output
-        ERROR_VARIABLE patch_output)
+    foreach(patch IN LISTS patches)
+        execute_process(
+            COMMAND "${KELVARO_PATCH_PROGRAM}" --batch --forward --silent --no-backup-if-mismatch
+                    --reject-file=- "${scratch}" "${patch}"
+            RESULT_VARIABLE patch_result
+            OUTPUT_VARIABLE patch_output
+            ERROR_VARIABLE patch_output)
 
-    if(NOT patch_result EQUAL 0)
-        set(${failure} "${patch_output}" PARENT_SCOPE)
-        return()
-    endif()
+        if(NOT patch_result EQUAL 0)
+            set(${failure} "${patch}: ${patch_output}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
 
     get_filename_component(destination_dir "${destination}" DIRECTORY)
     file(MAKE_DIRECTORY "${destination_dir}")
@@ -98,4 +100,37 @@ function(kelvaro_patch_juce_module module)
 
     kelvaro_compile_patched_juce_sources(juce::${module} "^${module}\\.(cpp|mm)$" "${patched_dir}"
                                          FOR_TARGETS_WITH ${arg_FOR_TARGETS_WITH})
+endfunction()
+
+# Makes every target that compiles JUCE's client of plug-in FORMAT (LV2, VST3) compile a copy
+# in the build folder with PATCHES applied. Sets the variable named by FAILURE to why a patch
+# did not apply, or to empty; nothing is redirected then.
+function(kelvaro_patch_plugin_client format)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FAILURE" "PATCHES")
+    set(${arg_FAILURE} "" PARENT_SCOPE)
+
+    if(NOT TARGET juce::juce_audio_plugin_client_${format})
+        return()
+    endif()
+
+    get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client_dir "${module_path}/juce_audio_plugin_client")
+    set(client "juce_audio_plugin_client_${format}")
+    string(TOLOWER "${format}" format_folder)
+    set(patched_dir "${CMAKE_BINARY_DIR}/juce_${format_folder}_client")
+
+    kelvaro_write_patched_juce_file("${client_dir}/${client}.cpp" "${patched_dir}/${client}.cpp"
+                                    "${arg_PATCHES}" failure)
+
+    if(failure)
+        set(${arg_FAILURE} "${failure}" PARENT_SCOPE)
+        return()
+    endif()
+
+    # On macOS the client is compiled through this file, which includes its neighbour.
+    if(EXISTS "${client_dir}/${client}.mm")
+        file(COPY "${client_dir}/${client}.mm" DESTINATION "${patched_dir}")
+    endif()
+
+    kelvaro_compile_patched_juce_sources(juce::${client} "^${client}\\.(cpp|mm)$" "${patched_dir}")
 endfunction()

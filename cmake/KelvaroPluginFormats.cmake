@@ -4,6 +4,7 @@
 set(KELVARO_PLUGIN_FORMATS VST3 LV2)
 
 include("${CMAKE_CURRENT_LIST_DIR}/KelvaroLv2.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/KelvaroVst3Client.cmake")
 
 # Adds an effect plug-in in every format, with the project's settings; the arguments name
 # what is its own, as juce_add_plugin takes them (PRODUCT_NAME, BUNDLE_ID, PLUGIN_CODE,

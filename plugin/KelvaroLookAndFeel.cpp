@@ -44,9 +44,41 @@ namespace
         return juce::jmax (1, (int) size);
     }
 
+    /*  JUCE's DropShadow::drawForPath, blurred in device pixels: JUCE's blurs an image of
+        the window's units, which a scaled window shows enlarged and soft. At scale 1 it
+        draws the same pixels as JUCE's.
+    */
     void drawShadow (juce::Graphics& g, const juce::Path& path, juce::uint32 colour, int radius, int offsetY)
     {
-        juce::DropShadow (juce::Colour (colour), radius, { 0, offsetY }).drawForPath (g, path);
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto deviceRadius = juce::jmax (1, juce::roundToInt ((float) radius * scale));
+        const juce::Point<int> deviceOffset (0, juce::roundToInt ((float) offsetY * scale));
+
+        const auto area = ((path.getBounds() * scale).getSmallestIntegerContainer() + deviceOffset)
+                              .expanded (deviceRadius + 1)
+                              .getIntersection ((g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer()
+                                                    .expanded (deviceRadius + 1));
+
+        if (area.getWidth() <= 2 || area.getHeight() <= 2)
+            return;
+
+        juce::Image pathImage (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+
+        {
+            juce::Graphics pathGraphics (pathImage);
+            pathGraphics.setColour (juce::Colours::white);
+            pathGraphics.fillPath (path, juce::AffineTransform::scale (scale)
+                                             .translated ((float) (deviceOffset.x - area.getX()),
+                                                          (float) (deviceOffset.y - area.getY())));
+        }
+
+        juce::Image blurred;
+        juce::ImageEffects::applySingleChannelBoxBlurEffect (deviceRadius, pathImage, blurred);
+
+        g.setColour (juce::Colour (colour));
+        g.drawImageTransformed (blurred, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY())
+                                             .scaled (1.0f / scale),
+                                true);
     }
 
     juce::Path circle (double centreX, double centreY, double radius)

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "DesktopScale.h"
 #include "KelvaroBuildNumber.h"
 
 #include <cstdio>
@@ -49,6 +50,10 @@ ZantherAudioProcessorEditor::ZantherAudioProcessorEditor (KelvaroAudioProcessor&
       audioProcessor (processorToEdit)
 {
     setSize (editorWidth, editorHeight);
+
+    // The desktop's scale until the host gives its own, which always wins; the wrapper asks
+    // the host for the scaled size.
+    setScaleFactor (getDesktopScale());
 
     timeOffsetSlider.setBounds (timeOffsetKnobBounds);
     crossfadeSlider.setBounds (crossfadeKnobBounds);
@@ -112,6 +117,10 @@ void ZantherAudioProcessorEditor::paint (juce::Graphics& g)
 
 void ZantherAudioProcessorEditor::resized()
 {
+    // The layout is fixed. JUCE's wrappers give the editor back its size through the host's
+    // window, rounded to whole pixels at the host's scale, which a change of scale can leave
+    // a pixel larger.
+    setSize (editorWidth, editorHeight);
 }
 
 //==============================================================================

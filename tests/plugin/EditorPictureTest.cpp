@@ -9,9 +9,8 @@
 
 namespace
 {
-// Room for another FreeType's anti-aliasing of the same glyphs, not for another colour or shape.
-// No pixel may go beyond it: one changed letter in the title moves only sixteen.
-constexpr int channelTolerance = 16;
+// No pixel may go beyond it.
+constexpr int channelTolerance = glyphRasterisationTolerance;
 
 const juce::File reference (KELVARO_EDITOR_REFERENCE);
 const juce::File outputFolder (KELVARO_TEST_OUTPUT_DIR);

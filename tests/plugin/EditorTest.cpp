@@ -2,6 +2,7 @@
 #include "PluginEditor.h"
 #include "support/EditorProbes.h"
 #include "support/EditorPromises.h"
+#include "support/TestDisplay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -394,5 +395,135 @@ INSTANTIATE_TEST_SUITE_P (Interactions, KnobGestures, testing::Values (
     [] (const auto& testCase)
     {
         return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzC ").replace (" ", "_").toStdString();
+    });
+//==============================================================================
+/** Drives the editor as a user does through a host's window at a scale: the editor inside a
+    frame on the desktop as JUCE's wrappers put it, with the mouse moving in the frame's
+    pixels, the scale times the editor's units.
+*/
+class ScaledWindowUser
+{
+public:
+    ScaledWindowUser (juce::AudioProcessorEditor& editorToUse, float scaleToUse)
+        : editor (editorToUse), scale (scaleToUse)
+    {
+        editor.setScaleFactor (scale);
+        frame.addAndMakeVisible (editor);
+        frame.setBounds (frame.getLocalArea (&editor, editor.getLocalBounds()));
+        frame.addToDesktop (0);
+        frame.setVisible (true);
+    }
+
+    ~ScaledWindowUser()
+    {
+        juce::ModifierKeys::currentModifiers = {};
+        frame.removeChildComponent (&editor);
+    }
+
+    /** Presses at the knob's centre, drags up by the units, and releases. */
+    void dragUp (juce::Component& knob, float units, juce::ModifierKeys keys)
+    {
+        constexpr int steps = 10;
+        const auto start = getCentreInFrame (knob);
+        const auto held = keys.withFlags (juce::ModifierKeys::leftButtonModifier);
+        juce::ModifierKeys::currentModifiers = held;
+        send (start, held);
+
+        for (int step = 1; step <= steps; ++step)
+            send (start.translated (0.0f, -units * scale * (float) step / (float) steps), held);
+
+        juce::ModifierKeys::currentModifiers = keys;
+        send (start.translated (0.0f, -units * scale), keys);
+    }
+
+    void turnWheelUp (juce::Component& knob, float amount)
+    {
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = amount;
+        getPeer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, getCentreInFrame (knob), nextTime(), wheel);
+    }
+
+private:
+    juce::ComponentPeer& getPeer() const    { return *frame.getPeer(); }
+
+    juce::Point<float> getCentreInFrame (juce::Component& knob) const
+    {
+        return frame.getLocalPoint (&knob, knob.getLocalBounds().getCentre().toFloat());
+    }
+
+    void send (juce::Point<float> position, juce::ModifierKeys held)
+    {
+        getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, held,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    nextTime());
+    }
+
+    juce::int64 nextTime()
+    {
+        // Far enough apart that no two presses count as a double-click.
+        return time += 1000;
+    }
+
+    juce::AudioProcessorEditor& editor;
+    const float scale;
+    juce::Component frame;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+/** A gesture on the "Crossfade" knob, in the editor's units, and where it leaves the knob
+    from its default of 0.31 (negative where only the sameness at every scale is promised).
+*/
+struct ScaledGestureCase
+{
+    const char* what;
+    std::function<void (ScaledWindowUser&, juce::Component& knob)> act;
+    double expected;
+};
+
+void PrintTo (const ScaledGestureCase& c, std::ostream* os) { *os << c.what; }
+
+class ScaledKnobGestures : public EditorWindow,
+                           public testing::WithParamInterface<ScaledGestureCase>
+{
+protected:
+    float valueAfterGestureAt (float scale)
+    {
+        crossfade().setValue (EffectControls::Crossfade::defaultValue);
+        openEditor();
+        ScaledWindowUser user (*editor, scale);
+        GetParam().act (user, crossfadeKnob());
+        return crossfade().getValue();
+    }
+};
+
+TEST_P (ScaledKnobGestures, MoveTheValueAsFarAtTwiceTheScaleAsAtOnce)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display to open a window on (on Linux, run under xvfb-run)";
+
+    const LenientXErrors lenientXErrors;
+    const auto atOne = valueAfterGestureAt (1.0f);
+
+    EXPECT_NE (atOne, EffectControls::Crossfade::defaultValue);
+    EXPECT_FLOAT_EQ (valueAfterGestureAt (2.0f), atOne);
+
+    if (GetParam().expected >= 0.0)
+    {
+        EXPECT_NEAR (atOne, GetParam().expected, 1.0e-6);
+    }
+}
+
+// A drag sweeps the whole range over 250 units, or over 2500 with Alt held at its start.
+INSTANTIATE_TEST_SUITE_P (Interactions, ScaledKnobGestures, testing::Values (
+    ScaledGestureCase { "drag of 50 units", [] (ScaledWindowUser& u, juce::Component& knob) { u.dragUp (knob, 50.0f, {}); }, 0.51 },
+    ScaledGestureCase { "fine drag of 400 units", [] (ScaledWindowUser& u, juce::Component& knob)
+                        {
+                            u.dragUp (knob, 400.0f, juce::ModifierKeys::altModifier);
+                        },
+                        0.47 },
+    ScaledGestureCase { "wheel step", [] (ScaledWindowUser& u, juce::Component& knob) { u.turnWheelUp (knob, 0.5f); }, -1.0 }),
+    [] (const auto& testCase)
+    {
+        return juce::String (testCase.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ").replace (" ", "_").toStdString();
     });
 } // namespace

@@ -1,5 +1,6 @@
-// Paints the editor, as a freshly opened window shows it, into a PNG file.
-//   render-editor <file.png>
+// Paints the editor, as a freshly opened window shows it, into a PNG file, at a scale of
+// device pixels to the editor's units (1 unless given).
+//   render-editor <file.png> [scale]
 
 #include "PluginEditor.h"
 
@@ -7,9 +8,17 @@
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: render-editor <file.png>\n";
+        std::cerr << "usage: render-editor <file.png> [scale]\n";
+        return 2;
+    }
+
+    const auto scale = argc == 3 ? juce::String (argv[2]).getFloatValue() : 1.0f;
+
+    if (scale <= 0.0f)
+    {
+        std::cerr << "render-editor: the scale must be a number above 0, not " << argv[2] << "\n";
         return 2;
     }
 
@@ -17,7 +26,7 @@ int main (int argc, char** argv)
 
     KelvaroAudioProcessor processor;
     ZantherAudioProcessorEditor editor (processor);
-    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds());
+    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     file.deleteFile();
