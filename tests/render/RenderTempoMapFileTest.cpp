@@ -72,6 +72,42 @@ TEST_P (TempoMapFile, RendersTheSameBitsAsTheSameMapGivenByOptions)
 INSTANTIATE_TEST_SUITE_P (Files, TempoMapFile, testing::ValuesIn (changingMaps()),
                           [] (const testing::TestParamInfo<MapFile>& paramInfo) { return std::string (paramInfo.param.name); });
 
+TEST (TempoMapFileInABatch, PlaysEveryFileThroughTheSameMap)
+{
+    const ScratchFolder scratch;
+    (scratch / "batch").createDirectory();
+    const auto map = writeMap (scratch, changingMaps().front().bytes);
+
+    // Two takes of different levels, each rendered alone through the same map by options.
+    const std::vector<juce::File> takes { scratch / "take-1.wav", scratch / "take-2.wav" };
+    juce::StringArray batch { "--tempo-map", map.getFullPathName(), "--offset", "+1 beat",
+                              "--output-dir", (scratch / "batch").getFullPathName() };
+
+    for (size_t i = 0; i < takes.size(); ++i)
+    {
+        auto audio = someClicks();
+        audio.applyGain (1.0f / (float) (i + 1));
+        writeAudioFile (takes[i], audio, 48000.0, 32);
+        batch.add (takes[i].getFullPathName());
+    }
+
+    const auto run = runProgram (Programs::renderer(), batch);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    for (const auto& take : takes)
+    {
+        auto alone = changingMapOptions();
+        alone.addArray ({ "--offset", "+1 beat", take.getFullPathName(), (scratch / ("alone-" + take.getFileName())).getFullPathName() });
+        const auto single = runProgram (Programs::renderer(), alone);
+        ASSERT_EQ (single.exitCode, 0) << single.output;
+
+        juce::MemoryBlock fromBatch, fromOptions;
+        (scratch / "batch").getChildFile (take.getFileName()).loadFileAsData (fromBatch);
+        (scratch / ("alone-" + take.getFileName())).loadFileAsData (fromOptions);
+        EXPECT_TRUE (fromBatch.getSize() > 0 && fromBatch == fromOptions) << take.getFileName();
+    }
+}
+
 TEST (TempoMapFileWithoutTempo, PlaysAt120BpmIn4_4AndSaysSo)
 {
     const ScratchFolder scratch;
