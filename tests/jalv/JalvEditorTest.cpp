@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-
-#include <unistd.h>
 
 namespace
 {
@@ -24,8 +23,10 @@ constexpr int hostTimeoutMs = 20000;
 constexpr int scaledWidth = 540;
 constexpr int scaledHeight = 510;
 
-// Of this run's own, as another run may be under way on the machine.
-const juce::String jackServerName ("kelvaro-jalv-test-" + juce::String ((int) getpid()));
+// Of this build folder's own, as another checkout's tests may run beside it. JACK keeps at
+// most eight servers in its registry, and a name used again takes over a stale entry.
+const juce::String jackServerName ("kelvaro-jalv-test-" + juce::String::toHexString (juce::String (KELVARO_JALV_HOME).hashCode()));
+constexpr juce::uint32 jackStopTimeoutMs = 5000;
 
 /** The frame that jalv embeds the editor's window in, and that window, once both are there. */
 struct EmbeddedEditor
@@ -72,6 +73,19 @@ protected:
         setenv ("LV2_PATH", juce::File (KELVARO_LV2_BUNDLE_PATH).getParentDirectory().getFullPathName().toRawUTF8(), 1);
         setenv ("HOME", juce::File (KELVARO_JALV_HOME).getFullPathName().toRawUTF8(), 1);
         host = std::make_unique<SpawnedProgram> (juce::StringArray { jalv, KELVARO_LV2_URI });
+    }
+
+    void TearDown() override
+    {
+        // Asked to stop, JACK's server leaves its registry; killed, it stays listed there.
+        host.reset();
+
+        if (jackServer != nullptr)
+        {
+            int status = 0;
+            jackServer->sendSignal (SIGTERM);
+            jackServer->waitForExit (status, jackStopTimeoutMs);
+        }
     }
 
     juce::String jalv, jackd, jackWait;

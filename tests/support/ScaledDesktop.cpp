@@ -11,6 +11,7 @@
 namespace
 {
     constexpr juce::uint32 startTimeoutMs = 10000;
+    constexpr juce::uint32 settingsManagerTryMs = 2000;
 
     // XSETTINGS gives the font resolution in 1024ths of a dot per inch.
     constexpr int unscaledDpi = 96;
@@ -37,6 +38,17 @@ namespace
         }
 
         return line;
+    }
+
+    bool acceptsConnections()
+    {
+        auto* display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        XCloseDisplay (display);
+        return true;
     }
 
     bool hasSettingsOwner()
@@ -107,6 +119,13 @@ bool ScaledDesktop::startServer()
     }
 
     setenv ("DISPLAY", (":" + displayNumber).toRawUTF8(), 1);
+
+    if (! waitUntil (acceptsConnections, startTimeoutMs))
+    {
+        error = "Xvfb took no connection on display :" + displayNumber;
+        return false;
+    }
+
     return true;
 }
 
@@ -124,15 +143,20 @@ bool ScaledDesktop::startSettingsManager (int windowScale)
     settingsFile.getFile().replaceWithText ("Gdk/WindowScalingFactor " + juce::String (windowScale) + "\n"
                                             "Xft/DPI " + juce::String (windowScale * unscaledDpi * dpiUnit) + "\n");
 
-    settingsManager = std::make_unique<SpawnedProgram> (juce::StringArray { xsettingsd, "-c", settingsFile.getFile().getFullPathName() });
+    // On a loaded machine xsettingsd can give up on a server that has only just started: it
+    // is started again until it takes over or the time is up.
+    const auto deadline = juce::Time::getMillisecondCounter() + startTimeoutMs;
 
-    if (! waitUntil (hasSettingsOwner, startTimeoutMs))
+    while (juce::Time::getMillisecondCounter() < deadline)
     {
-        error = "xsettingsd did not take over the desktop's settings";
-        return false;
+        settingsManager = std::make_unique<SpawnedProgram> (juce::StringArray { xsettingsd, "-c", settingsFile.getFile().getFullPathName() });
+
+        if (waitUntil (hasSettingsOwner, settingsManagerTryMs))
+            return true;
     }
 
-    return true;
+    error = "xsettingsd did not take over the desktop's settings";
+    return false;
 }
 
 #endif
