@@ -145,6 +145,7 @@ namespace
 void TapEngine::prepare (float processingRate)
 {
     history.growTo (StereoHistory::lengthFor (processingRate));
+    settledMix.isKnown = false;
 }
 
 void TapEngine::process (float* left, float* right, int numSamples) noexcept
@@ -272,8 +273,7 @@ void TapEngine::processPieces (float* left, float* right, int numSamples, Output
 
             if (output == Output::tapMix)
             {
-                const auto numRamped = mixWhileRamping (left, right, pieceLength);
-                mixSteady (left + numRamped, right + numRamped, pieceLength - numRamped);
+                mixTaps (left, right, pieceLength);
             }
             else
             {
@@ -293,6 +293,9 @@ int TapEngine::longestPiece (Output output, int inputDelay) const noexcept
     if (output == Output::input)
         return history.longestRunReadableAt (inputDelay);
 
+    if (settledMix.isKnown)
+        return settledMix.longestPiece;
+
     auto longest = history.getLength();
 
     for (size_t k = 0; k < taps.size(); ++k)
@@ -303,6 +306,24 @@ int TapEngine::longestPiece (Output output, int inputDelay) const noexcept
 }
 
 //==============================================================================
+void TapEngine::mixTaps (float* left, float* right, int numSamples) noexcept
+{
+    if (! settledMix.isKnown)
+    {
+        const auto numRamped = mixWhileRamping (left, right, numSamples);
+
+        if (numRamped == numSamples)
+            return;
+
+        settle();
+        left += numRamped;
+        right += numRamped;
+        numSamples -= numRamped;
+    }
+
+    mixSettled (left, right, numSamples);
+}
+
 int TapEngine::mixWhileRamping (float* left, float* right, int numSamples) noexcept
 {
     if (! isRamping())
@@ -373,28 +394,41 @@ bool TapEngine::isRamping() const noexcept
     return std::any_of (taps.begin(), taps.end(), [] (const SmoothedGain& tap) { return ! tap.hasArrived(); });
 }
 
-void TapEngine::mixSteady (float* left, float* right, int numSamples) const noexcept
+void TapEngine::settle() noexcept
 {
-    auto startsMix = true;
+    settledMix.numSounding = 0;
+    settledMix.longestPiece = history.getLength();
 
     for (size_t k = 0; k < taps.size(); ++k)
     {
-        if (! sounds (k))
-            continue;
-
-        const auto amplitude = std::sqrt (taps[k].current);
-
-        forEachTapRun (history, left, right, history.startOfRun (tapDelays[k], numSamples), numSamples,
-                       [&] (const auto& run, int, int count)
+        if (sounds (k))
         {
-            addSteady (run, amplitude, count, startsMix);
-        });
-
-        startsMix = false;
+            const auto j = (size_t) settledMix.numSounding++;
+            settledMix.delays[j] = tapDelays[k];
+            settledMix.amplitudes[j] = std::sqrt (taps[k].current);
+            settledMix.longestPiece = juce::jmin (settledMix.longestPiece, history.longestRunReadableAt (tapDelays[k]));
+        }
     }
 
-    if (startsMix)
+    settledMix.isKnown = true;
+}
+
+void TapEngine::mixSettled (float* left, float* right, int numSamples) const noexcept
+{
+    if (settledMix.numSounding == 0)
+    {
         silence (left, right, numSamples);
+        return;
+    }
+
+    for (size_t j = 0; j < (size_t) settledMix.numSounding; ++j)
+    {
+        forEachTapRun (history, left, right, history.startOfRun (settledMix.delays[j], numSamples), numSamples,
+                       [&] (const auto& run, int, int count)
+        {
+            addSteady (run, settledMix.amplitudes[j], count, j == 0);
+        });
+    }
 }
 
 void TapEngine::playBack (float* left, float* right, int numSamples, int delay) const noexcept
@@ -422,6 +456,7 @@ void TapEngine::advanceGains (int numSamples) noexcept
 void TapEngine::handOver() noexcept
 {
     handover.isDue = false;
+    settledMix.isKnown = false;
 
     for (size_t k = 0; k < taps.size(); ++k)
     {

@@ -113,12 +113,27 @@ private:
         input
     };
 
+    /** What a piece mixes while every ramp stands on its target: the sounding taps in mixing
+        order, and the longest piece they allow. Worked out once the taps settle, so that a
+        steady piece scans none of them.
+    */
+    struct SettledMix
+    {
+        bool isKnown = false;
+        int numSounding = 0;
+        std::array<int32_t, numTaps> delays {};
+        std::array<float, numTaps> amplitudes {};
+        int longestPiece = 0;
+    };
+
     void processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
     void processPieces (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept;
     int longestPiece (Output output, int inputDelay) const noexcept;
 
+    void mixTaps (float* left, float* right, int numSamples) noexcept;
     int mixWhileRamping (float* left, float* right, int numSamples) noexcept;
-    void mixSteady (float* left, float* right, int numSamples) const noexcept;
+    void settle() noexcept;
+    void mixSettled (float* left, float* right, int numSamples) const noexcept;
     void playBack (float* left, float* right, int numSamples, int delay) const noexcept;
     void advanceGains (int numSamples) noexcept;
 
@@ -144,6 +159,7 @@ private:
     double previousGridSteps = std::numeric_limits<double>::quiet_NaN();  // none before the first position
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     Handover handover;
+    SettledMix settledMix;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapEngine)
 };
