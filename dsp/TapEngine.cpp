@@ -145,6 +145,9 @@ namespace
 void TapEngine::prepare (float processingRate)
 {
     history.growTo (StereoHistory::lengthFor (processingRate));
+
+    // A longer history lets the latency reach further.
+    beatSource = {};
     settledMix.isKnown = false;
 }
 
@@ -164,9 +167,16 @@ int TapEngine::followPosition (const MusicalPosition& musical,
 {
     lastBeatsPerSecond = musical.beatsPerSecond;
 
-    samplesPerBeat = (double) processingRate / musical.beatsPerSecond;
-    samplesPerGridStep = samplesPerBeat / musical.numerator;
-    beatLatency = juce::jmin (toNonNegativeInt (samplesPerBeat), history.getLongestDelay());
+    // The tempo seldom changes, and its divisions are the dearest part of following it.
+    const BeatSource source { processingRate, musical.beatsPerSecond, musical.numerator };
+
+    if (! source.isSameAs (beatSource))
+    {
+        beatSource = source;
+        samplesPerBeat = (double) processingRate / musical.beatsPerSecond;
+        samplesPerGridStep = samplesPerBeat / musical.numerator;
+        beatLatency = juce::jmin (toNonNegativeInt (samplesPerBeat), history.getLongestDelay());
+    }
 
     if (! juce::exactlyEqual (controls.crossfade, crossfadeSecondsSource))
     {
@@ -245,18 +255,20 @@ std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::delaysFor (int32_t 
 void TapEngine::processRun (float* left, float* right, int numSamples, Output output, int inputDelay) noexcept
 {
     // The sample that crossed the grid step still plays the taps as they were. A handover
-    // that moves no tap sounds the same a sample earlier, and leaves the run whole.
+    // that moves no tap changes nothing that sounds, so it is left out and the run stays whole.
     if (handover.isDue && numSamples > 0)
     {
-        if (handoverMovesTaps())
+        handover.isDue = false;
+        const auto delays = handoverDelays();
+
+        if (handoverMovesTaps (delays))
         {
             processPieces (left, right, 1, output, inputDelay);
             ++left;
             ++right;
             --numSamples;
+            handOver (delays);
         }
-
-        handOver();
     }
 
     processPieces (left, right, numSamples, output, inputDelay);
@@ -453,9 +465,8 @@ void TapEngine::advanceGains (int numSamples) noexcept
 }
 
 //==============================================================================
-void TapEngine::handOver() noexcept
+void TapEngine::handOver (const std::array<int32_t, numSelectableTaps>& delays) noexcept
 {
-    handover.isDue = false;
     settledMix.isKnown = false;
 
     for (size_t k = 0; k < taps.size(); ++k)
@@ -480,7 +491,6 @@ void TapEngine::handOver() noexcept
     }
 
     // The spare taps keep their delays.
-    const auto delays = handoverDelays();
     std::copy (delays.begin(), delays.end(), tapDelays.begin());
 }
 
@@ -494,9 +504,9 @@ std::array<int32_t, TapEngine::numSelectableTaps> TapEngine::handoverDelays() co
     return delaysFor (beatLatency, samplesPerBeat, samplesPerGridStep, history.getLongestDelay());
 }
 
-bool TapEngine::handoverMovesTaps() const noexcept
+bool TapEngine::handoverMovesTaps (const std::array<int32_t, numSelectableTaps>& delays) const noexcept
 {
-    // Settled taps keep their gains where the targets stay, whatever steps a handover sets.
+    // Settled taps that keep their targets and delays sound the same after a handover.
     if (isRamping())
         return true;
 
@@ -504,7 +514,6 @@ bool TapEngine::handoverMovesTaps() const noexcept
         if (! juce::exactlyEqual (taps[k].target, handoverTargetOf (k)))
             return true;
 
-    const auto delays = handoverDelays();
     return ! std::equal (delays.begin(), delays.end(), tapDelays.begin());
 }
 

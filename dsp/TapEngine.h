@@ -104,6 +104,21 @@ private:
         float processingRate = 0.0f;
     };
 
+    /** What the beat and grid step lengths and the latency were worked out from. */
+    struct BeatSource
+    {
+        float processingRate = std::numeric_limits<float>::quiet_NaN();  // none before the first position
+        double beatsPerSecond = 0.0;
+        double numerator = 0.0;
+
+        bool isSameAs (const BeatSource& other) const noexcept
+        {
+            return juce::exactlyEqual (processingRate, other.processingRate)
+                && juce::exactlyEqual (beatsPerSecond, other.beatsPerSecond)
+                && juce::exactlyEqual (numerator, other.numerator);
+        }
+    };
+
     // Samples whose ramps are advanced ahead of being mixed.
     static constexpr int rampStretch = 256;
 
@@ -137,8 +152,8 @@ private:
     void playBack (float* left, float* right, int numSamples, int delay) const noexcept;
     void advanceGains (int numSamples) noexcept;
 
-    void handOver() noexcept;
-    bool handoverMovesTaps() const noexcept;
+    void handOver (const std::array<int32_t, numSelectableTaps>& delays) noexcept;
+    bool handoverMovesTaps (const std::array<int32_t, numSelectableTaps>& delays) const noexcept;
     float handoverTargetOf (size_t tap) const noexcept;
     std::array<int32_t, numSelectableTaps> handoverDelays() const noexcept;
     bool isRamping() const noexcept;
@@ -159,6 +174,7 @@ private:
     double previousGridSteps = std::numeric_limits<double>::quiet_NaN();  // none before the first position
     double lastBeatsPerSecond = MusicalPosition::defaultBeatsPerSecond;
     Handover handover;
+    BeatSource beatSource;
     SettledMix settledMix;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapEngine)
