@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstdint>
 
 /** The last input pairs, in two rings (one per channel) that a run at a time is written to
@@ -42,6 +43,40 @@ public:
         {
             juce::InputRange::copyClamped (left + index, right + index, inputLeft + offset, inputRight + offset, count);
         });
+    }
+
+    /** Records a run of pairs as record() does and, in the same pass, replaces each with
+        played (the pair as heard `delay` samples late), which saves reading the run in again
+        while it is still in the cache. The delay must be at least numSamples, so that nothing
+        the run records is played back in it. In mono (left == right) the one channel plays
+        the left ring.
+    */
+    template <typename Played>
+    void recordAndPlayBack (float* inputLeft, float* inputRight, int numSamples, int delay, Played&& played) noexcept
+    {
+        jassert (delay >= numSamples);
+
+        const auto isStereo = inputRight != inputLeft;
+        const auto firstWritten = wrap ((uint32_t) writeIndex + 1u);
+        const auto firstRead = wrap ((uint32_t) firstWritten - (uint32_t) delay);
+        writeIndex = wrap ((uint32_t) writeIndex + (uint32_t) numSamples);
+
+        for (int done = 0; done < numSamples;)
+        {
+            const auto write = wrap ((uint32_t) (firstWritten + done));
+            const auto read = wrap ((uint32_t) (firstRead + done));
+            const auto count = juce::jmin (numSamples - done, length - write, length - read);
+
+            recordAndPlayBack (inputLeft + done, left + write, left + read, count, juce::InputRange::leftFloor, played);
+
+            // In mono the right ring keeps the one channel, held to the left's limits.
+            if (isStereo)
+                recordAndPlayBack (inputRight + done, right + write, right + read, count, juce::InputRange::rightFloor, played);
+            else
+                std::copy (left + write, left + write + count, right + write);
+
+            done += count;
+        }
     }
 
     /** The longest delay that reads a pair recorded within the history: its oldest one. */
@@ -95,6 +130,27 @@ public:
     int getLength() const noexcept          { return length; }
 
 private:
+    /** One channel of recordAndPlayBack, on a run that is contiguous in the ring. */
+    template <typename Played>
+    static void recordAndPlayBack (float* __restrict block, float* __restrict recorded, const float* __restrict heard,
+                                   int numSamples, float floor, Played&& played) noexcept
+    {
+        // As InputRange::copyClamped does, the run goes in as it is, and is held to the limits
+        // afterwards only where some of it reached them.
+        int anyReachesLimit = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto sample = block[i];
+            block[i] = played (heard[i]);
+            recorded[i] = sample;
+            anyReachesLimit |= juce::InputRange::reachesLimit (sample, floor);
+        }
+
+        if (anyReachesLimit != 0)
+            juce::InputRange::clampInPlace (recorded, numSamples, floor);
+    }
+
     juce::HeapBlock<float> left, right;
     int32_t length = shortestLength;
     uint32_t mask = (uint32_t) shortestLength - 1;

@@ -281,16 +281,25 @@ void TapEngine::processPieces (float* left, float* right, int numSamples, Output
         while (numSamples > 0)
         {
             const auto pieceLength = juce::jmin (numSamples, longestPiece (output, inputDelay));
-            history.record (left, right, pieceLength);
 
-            if (output == Output::tapMix)
+            if (output == Output::tapMix && playsOneTapAsItIs (pieceLength))
             {
-                mixTaps (left, right, pieceLength);
+                // The settled tap's add to +0, as its mix does.
+                history.recordAndPlayBack (left, right, pieceLength, settledMix.delays[0], [] (float sample) { return 0.0f + sample; });
             }
             else
             {
-                advanceGains (pieceLength);
-                playBack (left, right, pieceLength, inputDelay);
+                history.record (left, right, pieceLength);
+
+                if (output == Output::tapMix)
+                {
+                    mixTaps (left, right, pieceLength);
+                }
+                else
+                {
+                    advanceGains (pieceLength);
+                    playBack (left, right, pieceLength, inputDelay);
+                }
             }
 
             left += pieceLength;
@@ -423,6 +432,14 @@ void TapEngine::settle() noexcept
     }
 
     settledMix.isKnown = true;
+}
+
+bool TapEngine::playsOneTapAsItIs (int numSamples) const noexcept
+{
+    return settledMix.isKnown
+        && settledMix.numSounding == 1
+        && juce::exactlyEqual (settledMix.amplitudes[0], 1.0f)
+        && settledMix.delays[0] >= numSamples;
 }
 
 void TapEngine::mixSettled (float* left, float* right, int numSamples) const noexcept

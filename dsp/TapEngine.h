@@ -149,6 +149,11 @@ private:
     int mixWhileRamping (float* left, float* right, int numSamples) noexcept;
     void settle() noexcept;
     void mixSettled (float* left, float* right, int numSamples) const noexcept;
+
+    /** Whether a piece of this length plays one settled tap at full gain, recorded no later
+        than the piece starts, so that it can be recorded and played back in one pass.
+    */
+    bool playsOneTapAsItIs (int numSamples) const noexcept;
     void playBack (float* left, float* right, int numSamples, int delay) const noexcept;
     void advanceGains (int numSamples) noexcept;
 
