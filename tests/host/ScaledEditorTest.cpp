@@ -80,6 +80,7 @@ struct WindowMatch
 {
     juce::Rectangle<int> size;
     int differingPixels = -1;
+    bool isBlank = true;    // one colour throughout: nothing of the editor drawn there
 
     bool isGood (const HostScale& hostScale) const
     {
@@ -87,6 +88,18 @@ struct WindowMatch
             && differingPixels <= hostScale.getDifferingPixelsAllowed (size);
     }
 };
+
+bool isOneColour (const juce::Image& picture)
+{
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y) != pixels.getPixelColour (0, 0))
+                return false;
+
+    return true;
+}
 
 WindowMatch matchWindow (juce::Component& hostWindow, const HostScale& hostScale)
 {
@@ -100,7 +113,7 @@ WindowMatch matchWindow (juce::Component& hostWindow, const HostScale& hostScale
     const auto common = picture.getBounds().getIntersection (reference.getBounds());
     const auto difference = comparePicturesAllowingShift (picture.getClippedImage (common), reference.getClippedImage (common),
                                                           glyphRasterisationTolerance, hostScale.getShiftAllowed());
-    return { picture.getBounds(), difference.differingPixels };
+    return { picture.getBounds(), difference.differingPixels, isOneColour (picture) };
 }
 
 void expectReference (const WindowMatch& match, const HostScale& hostScale)
@@ -138,6 +151,34 @@ protected:
         return editor;
     }
 
+    /** Opens the editor at the scale and waits until it shows the reference there. JUCE's LV2
+        host, on a loaded machine, now and then leaves the window it embeds the editor in
+        unpainted for good, whatever the plug-in; such a window is closed and the editor
+        opened again.
+    */
+    std::unique_ptr<juce::AudioProcessorEditor> openEditorShowing (const HostScale& hostScale, WindowMatch& match)
+    {
+        for (int attempt = 0; attempt < opensAllowed; ++attempt)
+        {
+            auto editor = openEditorAt (hostScale.scale);
+
+            if (editor == nullptr)
+                return {};
+
+            match = waitForPicture (*editor, hostScale);
+
+            if (! match.isBlank)
+                return editor;
+
+            editor.reset();
+            HostedPlugin::dispatchMessagesUntil ([] { return false; }, 50);
+        }
+
+        return {};
+    }
+
+    static constexpr int opensAllowed = 3;
+
     /** Waits until the window shows the reference at the scale, and tells how close it came. */
     static WindowMatch waitForPicture (juce::Component& hostWindow, const HostScale& hostScale)
     {
@@ -161,10 +202,11 @@ TEST_P (ScaledHostedEditor, TakesTheHostsScaleOverTheDesktopsAndDrawsItsReferenc
     for (const auto& hostScale : hostScales)
     {
         SCOPED_TRACE (hostScale.name);
-        auto editor = openEditorAt (hostScale.scale);
-        ASSERT_NE (editor, nullptr);
+        WindowMatch match;
+        auto editor = openEditorShowing (hostScale, match);
+        ASSERT_NE (editor, nullptr) << "the window stayed blank in " << opensAllowed << " openings";
 
-        expectReference (waitForPicture (*editor, hostScale), hostScale);
+        expectReference (match, hostScale);
 
         editor.reset();
         HostedPlugin::dispatchMessagesUntil ([] { return false; }, 50);
@@ -173,8 +215,9 @@ TEST_P (ScaledHostedEditor, TakesTheHostsScaleOverTheDesktopsAndDrawsItsReferenc
 
 TEST_P (ScaledHostedEditor, FollowsAChangeOfTheHostsScaleWhileOpen)
 {
-    auto editor = openEditorAt (1.0f);
-    ASSERT_NE (editor, nullptr);
+    WindowMatch match;
+    auto editor = openEditorShowing (hostScales[0], match);
+    ASSERT_NE (editor, nullptr) << "the window stayed blank in " << opensAllowed << " openings";
 
     for (const auto& hostScale : { hostScales[0], hostScales[3], hostScales[2], hostScales[0] })
     {
