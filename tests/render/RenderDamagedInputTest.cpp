@@ -85,6 +85,23 @@ struct DamagedFolder
     ScratchFolder scratch;
 };
 
+TEST (DamagedMetadata, AnAiffCategoryChunkCutShortIsPassedOverAndTheAudioRendered)
+{
+    // JUCE's AIFF reader took the chunk's last two bytes for the start of a tag and read on
+    // past its end.
+    const DamagedFolder folder;
+    const auto run = folder.render ("cut-category-chunk.aif", false);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto rendered = readAudioFile (folder.scratch / "out.wav");
+    const auto healthy = readAudioFile (folder.scratch / "healthy.aif");
+    ASSERT_EQ (rendered.audio.getNumSamples(), healthy.audio.getNumSamples());
+
+    for (int channel = 0; channel < healthy.audio.getNumChannels(); ++channel)
+        for (int i = 0; i < healthy.audio.getNumSamples(); ++i)
+            ASSERT_EQ (rendered.audio.getSample (channel, i), healthy.audio.getSample (channel, i)) << channel << ", " << i;
+}
+
 class DamagedInput : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P (DamagedInput, IsRefusedByNameAndLeavesTheFolderAlone)

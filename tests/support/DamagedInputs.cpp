@@ -93,6 +93,20 @@ namespace
         return withBytesAt (aiff, (size_t) (found - bytes), juce::MemoryBlock ("SXND", 4));
     }
 
+    /** Ends an AIFF file with a category chunk that claims no length, which JUCE's reader takes
+        as the rest of the file, and holds the first two letters of a category tag after the
+        four bytes the reader skips.
+    */
+    juce::MemoryBlock withCutCategoryChunk (const juce::MemoryBlock& aiff)
+    {
+        const char chunk[] = { 'c', 'a', 't', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 'R', 'o' };
+        auto bytes = aiff;
+        bytes.append (chunk, sizeof (chunk));
+
+        constexpr size_t formSizeField = 4;
+        return withBytesAt (bytes, formSizeField, bigEndian ((juce::uint32) (bytes.getSize() - chunkHeaderSize)));
+    }
+
     juce::MemoryBlock firstBytes (const juce::MemoryBlock& bytes, size_t size)
     {
         return { bytes.getData(), size };
@@ -194,6 +208,7 @@ std::vector<File> makeAll()
         { "48-bit-samples.aif",      withBytesAt (aiff, aiffSampleSizeField, bigEndian (48, 2)) },
         { "huge-samples.aif",        withBytesAt (aiff, aiffSampleSizeField, bigEndian (hugeSampleSize, 2)) },
         { "huge-samples-no-sound-data.aif", withoutSoundData (withBytesAt (aiff, aiffSampleSizeField, bigEndian (hugeSampleSize, 2))) },
+        { "cut-category-chunk.aif",  withCutCategoryChunk (aiff) },
         { "20-bit-samples.wav",      withBytesAt (wave, format + bitsPerSampleField, littleEndian (20, 2)) },
         { "16-bit-float.wav",        withBytesAt (wave, format + formatTagField, littleEndian (floatingPointFormatTag, 2)) },
         { "length-beyond-file.flac", withBytesAt (flac, flacTotalSamplesField, bigEndian (hour * (juce::uint32) sampleRate)) },
